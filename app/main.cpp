@@ -1,0 +1,6 @@
+#include "app/MainProgram.h"
+
+int main(int argc, char** argv)
+{
+    return MainProgram(argc, argv);
+}

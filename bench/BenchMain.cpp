@@ -1,0 +1,14 @@
+#include "platform/Toolkit.h"
+
+#include <benchmark/benchmark.h>
+
+int main(int argc, char** argv)
+{
+    ToolkitScope toolkit(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,10 @@
+#include "platform/Toolkit.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ToolkitScope toolkit(argc, argv);
+    return RUN_ALL_TESTS();
+}
