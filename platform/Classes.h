@@ -57,6 +57,7 @@ public:
 
     int Add(std::string_view text) { return AddObject(text, nullptr); }
     int Add(const BoundedString& text) { return AddObject(text.View(), nullptr); }
+    int Add(const char* text) { return AddObject(text ? std::string_view(text) : std::string_view(), nullptr); }
     void Insert(int index, std::string_view text) { InsertObject(index, text, nullptr); }
     virtual int IndexOf(std::string_view text) const;
     int IndexOfObject(const TObject* object) const;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+// The OS/2 profile services, kept in an SQLite database; docs/architecture.md ("User
+// profile") states where it lives, how it is opened and which error ids a failed write
+// leaves behind.
+
+using ULONG = std::uint32_t;
+using BOOL = std::uint32_t;
+using HINI = std::uintptr_t;
+using HAB = std::uintptr_t;
+using ERRORID = ULONG;
+
+#ifndef TRUE
+constexpr BOOL TRUE = 1;
+#endif
+#ifndef FALSE
+constexpr BOOL FALSE = 0;
+#endif
+
+// The one profile this system handles: the user profile.
+constexpr HINI HINI_USERPROFILE = static_cast<HINI>(-1);
+
+// Copies the stored value of (Application, Key), or Default when there is none, into
+// Buffer followed by a NUL, and answers the number of bytes copied counting the NUL.
+// At most BufferSize bytes are written; a longer value is cut to BufferSize - 1 bytes.
+// Never fails: a missing, unreadable, locked-too-long or corrupt profile answers the
+// default. A null Default with no stored value, or no buffer, answers 0.
+ULONG PrfQueryProfileString(HINI hini, const char* application, const char* key,
+    const char* defaultValue, void* buffer, ULONG bufferSize);
+
+// Stores Value under (Application, Key) in one transaction, creating the profile on
+// the first write. Answers TRUE, or FALSE and leaves an error id for WinGetLastError.
+// Null arguments are refused (FALSE); nothing is ever deleted through this call.
+BOOL PrfWriteProfileString(HINI hini, const char* application, const char* key, const char* value);
+
+// The error id of the last failed profile call of the calling thread; reading it
+// resets it to 0. The anchor block is accepted for its shape only.
+ERRORID WinGetLastError(HAB hab);
+
+// How long a profile call waits for another process's lock, in milliseconds:
+// BRELVANITE_PROFILE_BUSY_MS when it holds a number from 0 to 600000, else 5000.
+int ProfileBusyTimeoutMs();

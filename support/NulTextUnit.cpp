@@ -1,0 +1,13 @@
+#include "support/NulTextUnit.h"
+
+#include "platform/Process.h"
+
+#include <cstring>
+
+char* StringToNewCString(const BoundedString& s)
+{
+    char* block = AllocateCString(s.Length() + 1);
+    std::memcpy(block, s.Data(), s.Length());
+    block[s.Length()] = '\0';
+    return block;
+}

@@ -1,0 +1,84 @@
+#include "support/ProfileAndListUnit.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
+#include "platform/Profile.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+constexpr ULONG ProfileBufferSize = 256;
+constexpr ULONG ModuleNameBufferSize = 261;
+
+} // namespace
+
+BoundedString GetUserProfileString(const BoundedString& application, const BoundedString& key,
+    const BoundedString& defaultValue)
+{
+    char buffer[ProfileBufferSize];
+    ULONG count = PrfQueryProfileString(HINI_USERPROFILE, application.Data(), key.Data(),
+        defaultValue.Data(), buffer, ProfileBufferSize);
+    // The service never reports more than it was given room for; the guard keeps the
+    // copy below inside the buffer even if it did.
+    if (count > ProfileBufferSize)
+        count = ProfileBufferSize;
+    if (count > 0 && buffer[count - 1] == '\0')
+        --count;
+    BoundedString result;
+    result.Append(std::string_view(buffer, count));
+    return result;
+}
+
+void SetUserProfileString(const BoundedString& application, const BoundedString& key,
+    const BoundedString& value)
+{
+    if (PrfWriteProfileString(HINI_USERPROFILE, application.Data(), key.Data(), value.Data()) == TRUE)
+        return;
+    // Read at once and on this thread: the id belongs to the call that just failed.
+    ERRORID error = WinGetLastError(0);
+    BoundedString message("Error writing INI [");
+    message += application;
+    message += "/";
+    message += key;
+    message += "] rc = ";
+    message += IntToHex(error, 8);
+    throw Exception(message);
+}
+
+BoundedString GetApplicationFilename()
+{
+    TIB* threadBlock = nullptr;
+    PIB* processBlock = nullptr;
+    DosGetInfoBlocks(&threadBlock, &processBlock);
+    // The answer code is not looked at; the service leaves the empty text on failure.
+    char buffer[ModuleNameBufferSize] = {};
+    DosQueryModuleName(processBlock->pib_hmte, ModuleNameBufferSize, buffer);
+    buffer[ModuleNameBufferSize - 1] = '\0';
+    return BoundedString(static_cast<const char*>(buffer));
+}
+
+BoundedString GetApplicationDir()
+{
+    return ExtractFilePath(GetApplicationFilename());
+}
+
+void ClearListAndObjects(TList& list)
+{
+    const int count = list.Count();
+    for (int index = 0; index < count; ++index) {
+        TObject* item = list.Items(index);
+        if (item) {
+            delete item;
+            list.SetItems(index, nullptr);
+        }
+    }
+}
+
+void DestroyListAndObjects(TList*& list)
+{
+    if (!list)
+        return;
+    ClearListAndObjects(*list);
+    delete list;
+    list = nullptr;
+}

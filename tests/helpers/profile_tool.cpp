@@ -1,0 +1,129 @@
+// Acts on the user profile from a separate process, for the profile tests:
+//   profile_tool lock <file> <milliseconds>   holds an exclusive lock, prints "locked"
+//   profile_tool failon <file> <key>          makes every write of Key fail
+//   profile_tool rawset <file> <app> <key> <hex>
+//                                             stores raw bytes, as another program may
+//   profile_tool write <app> <key> <value>    prints "ok" or "fail XXXXXXXX"
+//   profile_tool read <app> <key> <default>   prints the value read
+//   profile_tool writemany <app> <prefix> <count>
+//                                             writes <prefix><i> = "value <i>", prints "ok"
+// The profile is the one the environment names (USER_INI).
+#include "platform/Profile.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+int Lock(const char* file, int milliseconds)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::printf("error %s\n", sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return 1;
+    }
+    std::printf("locked\n");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return 0;
+}
+
+int FailOn(const char* file, const char* key)
+{
+    sqlite3* db = nullptr;
+    std::string sql = "CREATE TRIGGER fail_on_key BEFORE INSERT ON profile WHEN NEW.key = '"
+        + std::string(key) + "' BEGIN SELECT RAISE(ABORT, 'refused'); END";
+    int rc = sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        std::printf("error %s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? 0 : 1;
+}
+
+int RawSet(const char* file, const char* application, const char* key, const std::string& hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO profile VALUES (?1, ?2, ?3)", -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, application, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, key, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(statement, 3, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    }
+    if (rc != SQLITE_OK)
+        std::printf("error %s\n", sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? 0 : 1;
+}
+
+int Write(const char* application, const char* key, const char* value)
+{
+    if (PrfWriteProfileString(HINI_USERPROFILE, application, key, value) == TRUE) {
+        std::printf("ok\n");
+        return 0;
+    }
+    std::printf("fail %08X\n", static_cast<unsigned>(WinGetLastError(0)));
+    return 1;
+}
+
+int Read(const char* application, const char* key, const char* defaultValue)
+{
+    char buffer[256];
+    ULONG count = PrfQueryProfileString(HINI_USERPROFILE, application, key, defaultValue, buffer, sizeof buffer);
+    std::printf("%.*s\n", count > 0 ? static_cast<int>(count - 1) : 0, buffer);
+    return 0;
+}
+
+int WriteMany(const char* application, const char* prefix, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        std::string key = prefix + std::to_string(i);
+        std::string value = "value " + std::to_string(i);
+        if (PrfWriteProfileString(HINI_USERPROFILE, application, key.c_str(), value.c_str()) != TRUE) {
+            std::printf("fail %08X at %d\n", static_cast<unsigned>(WinGetLastError(0)), i);
+            return 1;
+        }
+    }
+    std::printf("ok\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string command = argc > 1 ? argv[1] : "";
+    if (command == "lock" && argc == 4)
+        return Lock(argv[2], std::atoi(argv[3]));
+    if (command == "failon" && argc == 4)
+        return FailOn(argv[2], argv[3]);
+    if (command == "rawset" && argc == 6)
+        return RawSet(argv[2], argv[3], argv[4], argv[5]);
+    if (command == "write" && argc == 5)
+        return Write(argv[2], argv[3], argv[4]);
+    if (command == "read" && argc == 5)
+        return Read(argv[2], argv[3], argv[4]);
+    if (command == "writemany" && argc == 5)
+        return WriteMany(argv[2], argv[3], std::atoi(argv[4]));
+    std::fprintf(stderr, "usage: profile_tool lock|failon|rawset|write|read|writemany ...\n");
+    return 2;
+}
