@@ -1,0 +1,183 @@
+#pragma once
+
+#include "platform/BoundedString.h"
+#include "platform/Collections.h"
+#include "platform/Components.h"
+#include "platform/Controls.h"
+#include "platform/Graphics.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class TCustomHeaderControl;
+class TCustomHeaderSections;
+
+// One section of a header: a caption with a width, its limits, an alignment, a drawing
+// style and the two switches for clicking and sizing.
+class TCustomHeaderSection : public TCollectionItem {
+public:
+    static constexpr std::int32_t MaxSectionWidth = 10000;
+
+    explicit TCustomHeaderSection(TCollection* collection);
+    ~TCustomHeaderSection() override;
+
+    void Assign(const TPersistent* source) override;
+
+    BoundedString Text() const;
+    void SetText(const BoundedString& text);
+    std::int32_t Width() const noexcept { return FWidth; }
+    void SetWidth(std::int32_t width);
+    std::int32_t MinWidth() const noexcept { return FMinWidth; }
+    void SetMinWidth(std::int32_t minWidth);
+    std::int32_t MaxWidth() const noexcept { return FMaxWidth; }
+    void SetMaxWidth(std::int32_t maxWidth);
+    // 0 left, 1 right, anything else centred.
+    std::int32_t Alignment() const noexcept { return FAlignment; }
+    void SetAlignment(std::int32_t alignment);
+    // 1 is drawn by the header's OnDrawSection; anything else as text.
+    std::int32_t Style() const noexcept { return FStyle; }
+    void SetStyle(std::int32_t style);
+    bool AllowClick() const noexcept { return FAllowClick; }
+    void SetAllowClick(bool allowClick) noexcept { FAllowClick = allowClick; }
+    bool AllowSize() const noexcept { return FAllowSize; }
+    void SetAllowSize(bool allowSize) noexcept { FAllowSize = allowSize; }
+
+    // The x of the section's left edge in header coordinates, from the stored widths.
+    std::int32_t Left() const;
+    // The first x after the section: Left + Width, even for a stretched last section.
+    std::int32_t Right() const { return Left() + FWidth; }
+
+    // The header of the collection holding this section, or nullptr.
+    TCustomHeaderControl* Header() const;
+
+private:
+    // Empty until the text is first set, so that the first write always reports.
+    std::optional<BoundedString> FText;
+    std::int32_t FWidth = 100;
+    std::int32_t FMinWidth = 0;
+    std::int32_t FMaxWidth = MaxSectionWidth;
+    std::int32_t FAlignment = 0;
+    std::int32_t FStyle = 0;
+    bool FAllowClick = true;
+    bool FAllowSize = true;
+};
+
+// The sections of one header; it owns them and tells its header about changes.
+class TCustomHeaderSections : public TCollection {
+public:
+    explicit TCustomHeaderSections(TComponent* owner);
+
+    void SetupDefaults() override;
+
+    TCustomHeaderSection* Add();
+    // Raises EListError for an index outside 0..Count-1.
+    TCustomHeaderSection* Items(int index) const;
+
+    // The header owning this collection; nullptr when the owner is no header.
+    TCustomHeaderControl* Header() const noexcept { return FHeader; }
+
+protected:
+    void Update(TCollectionItem* item) override;
+
+private:
+    friend class TCustomHeaderControl;
+    TCustomHeaderControl* FHeader = nullptr;
+};
+
+// The collection class a header creates on first use.
+using TCustomHeaderSectionsClass = TCustomHeaderSections* (*)(TComponent* owner);
+
+using TDrawSectionEvent = std::function<void(TObject* sender, TCustomHeaderSection* section, const TRect& rect, bool pressed)>;
+using TSectionNotifyEvent = std::function<void(TObject* sender, TCustomHeaderSection* section)>;
+// State 0: the drag begins; 1: the edge moved; 2: the drag ended.
+using TSectionTrackEvent = std::function<void(TObject* sender, TCustomHeaderSection* section, std::int32_t width, std::int32_t state)>;
+
+// A 3D frame inside Rect: W pixels wide, raised (light top-left) or sunken.
+void DrawBevel(TCanvas& canvas, const TRect& rect, std::int32_t width, bool sunken);
+
+// A strip of bevelled sections at the top of its parent, whose right edges can be
+// dragged and which can be clicked like buttons.
+class TCustomHeaderControl : public TControl {
+public:
+    static constexpr TCursor SizingCursor = crHSplit;
+
+    explicit TCustomHeaderControl(TComponent* owner);
+    ~TCustomHeaderControl() override;
+
+    void SetupDefaults() override;
+
+    // Creates the collection on first use.
+    TCustomHeaderSections* Sections();
+    // Replaces the sections by copies of Value's.
+    void SetSections(const TCustomHeaderSections* value);
+    bool HasSections() const noexcept { return FSections != nullptr; }
+
+    std::int32_t Spacing() const noexcept { return FSpacing; }
+    void SetSpacing(std::int32_t spacing);
+    std::int32_t BevelWidth() const noexcept { return FBevelWidth; }
+    void SetBevelWidth(std::int32_t bevelWidth);
+
+    TCustomHeaderSectionsClass SectionsClass() const noexcept { return FSectionsClass; }
+    void SetSectionsClass(TCustomHeaderSectionsClass sectionsClass) noexcept { FSectionsClass = sectionsClass; }
+
+    // Mouse state, readable so a designer or a test can follow a drag or a click.
+    std::int32_t TrackState() const noexcept { return FTrackState; }
+    TCustomHeaderSection* TrackSection() const noexcept { return FTrackSection; }
+    std::int32_t TrackX() const noexcept { return FTrackX; }
+    TCustomHeaderSection* ClickSection() const noexcept { return FClickSection; }
+    TCustomHeaderSection* PressedSection() const noexcept { return FPressedSection; }
+    TCursor ForcedCursor() const noexcept { return FForcedCursor; }
+
+    void ReadPropertyResource(const BoundedString& name, const void* data, std::size_t length) override;
+    bool WritePropertyResources(TResourceWriter& writer) override;
+
+    // The section whose click area holds the point, or nullptr.
+    virtual TCustomHeaderSection* GetSectionAt(int x, int y);
+    // Repaints one section's rectangle before returning.
+    virtual void InvalidateSection(TCustomHeaderSection* section);
+    // The default drawing of one section of Style other than 1.
+    virtual void DrawSection(TCustomHeaderSection* section, const TRect& rect, bool pressed);
+    virtual void SectionClick(TCustomHeaderSection* section);
+    virtual void SectionResize(TCustomHeaderSection* section);
+    virtual void SectionTrack(TCustomHeaderSection* section, std::int32_t width, std::int32_t state);
+
+    // The section whose sizing zone (Right - 1 .. Right + 1) holds X, or nullptr.
+    TCustomHeaderSection* GetSizingSectionAt(int x);
+
+    TDrawSectionEvent OnDrawSection;
+    TSectionNotifyEvent OnSectionClick;
+    TSectionNotifyEvent OnSectionResize;
+    TSectionTrackEvent OnSectionTrack;
+
+protected:
+    void Paint(const TRect& updateRect) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseDblClick(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+    friend class TCustomHeaderSection;
+    void DrawTrackLine();
+    // A section going away must not be left behind in the mouse state.
+    void ForgetSection(const TCustomHeaderSection* section);
+
+    TCustomHeaderSections* FSections = nullptr;
+    std::int32_t FSpacing = 0;
+    std::int32_t FTrackState = 2;
+    TCustomHeaderSection* FPressedSection = nullptr;
+    TCustomHeaderSection* FClickSection = nullptr;
+    std::int32_t FTrackX = 0;
+    TCustomHeaderSection* FTrackSection = nullptr;
+    std::int32_t FBevelWidth = 1;
+    TCursor FForcedCursor = crDefault;
+    TCustomHeaderSectionsClass FSectionsClass = nullptr;
+};
+
+// The block name under which a header keeps its sections in a stored definition.
+inline constexpr const char* HeaderBlockName = "rnHeaders";
+
+// Registers TCustomHeaderControl with the class registry; run once at start-up.
+void CustomHeaderControlInitialization();
