@@ -1,25 +1,83 @@
 #include "app/MainProgram.h"
 
-#include "app/ProgramKindsUnit.h"
+#include "app/MainFormUnit.h"
+#include "controls/CustomHeaderControl.h"
+#include "controls/CustomMemo.h"
+#include "controls/MultiColumnListBox.h"
+#include "controls/SystemIconUnit.h"
+#include "dialogs/MessageDialogsUnit.h"
+#include "dialogs/RVKMessageForm.h"
+#include "language/RVKLanguageUnit.h"
+#include "platform/Application.h"
+#include "platform/FormReader.h"
+#include "platform/RunTime.h"
+#include "resources/ProgramIconResource.h"
 #include "support/DebugOutputUnit.h"
+#include "support/FontAndPointerUnit.h"
 
-#include <cstdio>
+#include <memory>
 
-// Until the main window exists, the program checks that it can read the profile: it
-// prints the fifteen values it would show.
-int MainProgram(int, char**)
+namespace {
+
+// The class library's units up to its dialogs unit: their published tables.
+void PlatformUnitsInitialization() { RegisterPlatformPublishedClasses(); }
+
+// The platform's tab controls and the cool bar need nothing at start-up yet; their
+// slots keep the places the module order gives them.
+void PlatformTabsInitialization() { }
+void CoolBar2Initialization() { }
+
+const TUnitInitialization UnitTable[] = {
+    { "platform", PlatformUnitsInitialization },
+    { "CustomHeaderControl", CustomHeaderControlInitialization },
+    { "NulTextUnit", nullptr },
+    { "DebugOutputUnit", DebugOutputUnitInitialization },
+    { "ProfileAndListUnit", nullptr },
+    { "TextSplitUnit", nullptr },
+    { "MultiColumnListBox", MultiColumnListBoxInitialization },
+    { "Tabs", PlatformTabsInitialization },
+    { "coolbar2", CoolBar2Initialization },
+    { "QuotedTextUnit", nullptr },
+    { "FileFindUnit", nullptr },
+    { "PathUnit", nullptr },
+    { "RVKLanguageUnit", RVKLanguageUnitInitialization },
+    { "FontAndPointerUnit", FontAndPointerUnitInitialization },
+    { "CustomMemo", CustomMemoInitialization },
+    { "SystemIconUnit", SystemIconUnitInitialization },
+    { "RVKMessageForm", RVKMessageFormInitialization },
+    { "MessageDialogsUnit", MessageDialogsUnitInitialization },
+    { "MainFormUnit", MainFormUnitInitialization },
+};
+
+} // namespace
+
+std::span<const TUnitInitialization> UnitInitializations() { return UnitTable; }
+
+void InitializeUnits()
 {
-    DebugOutputUnitInitialization();
-    std::printf("Brelvanite V1.2.0\n");
-    ReadAllProgramSettings();
-    for (std::size_t kind = 0; kind < ProgramKinds.size(); ++kind) {
-        const TProgramKind& row = ProgramKinds[kind];
-        const TProgramSettings& settings = ProgramSettings[kind];
-        const BoundedString* values[] = { &settings.Path, &settings.WorkingDirectory, &settings.Parameters };
-        const BoundedString* keys[] = { &row.ExeKey, &row.WorkingDirKey, &row.ParametersKey };
-        for (std::size_t i = 0; i < 3; ++i)
-            std::printf("%s (%s): %.*s\n", ProgramKindNames[kind].Data(), keys[i]->Data(),
-                static_cast<int>(values[i]->Length()), values[i]->Data());
-    }
-    return 0;
+    for (const TUnitInitialization& unit : UnitTable)
+        if (unit.Initialize)
+            unit.Initialize();
+}
+
+void RegisterProgramResources()
+{
+    // Without its icon the program still runs; the frames then show none.
+    [[maybe_unused]] TImageError result = RegisterProgramIcon();
+}
+
+int MainProgram(int argc, char** argv)
+{
+    return RunMainBlock(argc, argv, [] {
+        RegisterProgramResources();
+        RegisterMainFormDefinition();
+        AddAutoCreateForm(MainForm);
+        InitializeUnits();
+        auto application = std::make_unique<TApplication>();
+        application->CreateForm(MainForm);
+        application->Run();
+        // The application object owns the window; the variable goes with it.
+        application.reset();
+        MainForm = nullptr;
+    });
 }

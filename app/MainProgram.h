@@ -1,4 +1,22 @@
 #pragma once
 
-// The program block: brings the system up, runs it and answers the exit code.
+#include <span>
+
+// The program block: brings the system up, runs the main window until it closes and
+// answers the exit code (0; 1 when start-up failed and the run time ended the program).
 int MainProgram(int argc, char** argv);
+
+// One unit's start-up; Initialize is nullptr for a unit that has nothing to set up.
+struct TUnitInitialization {
+    const char* Unit;
+    void (*Initialize)();
+};
+
+// Every unit's initialisation in the program's module order: the platform's units, then
+// the program's own units, with the platform's tab-control unit among them.
+std::span<const TUnitInitialization> UnitInitializations();
+// Runs them in that order.
+void InitializeUnits();
+
+// The program's own resources bound into it: the program icon as pointer resource 1.
+void RegisterProgramResources();

@@ -1,4 +1,5 @@
 #include "controls/MultiColumnListBox.h"
+#include "controls/MultiColumnListBoxPublished.h"
 
 #include "platform/SysUtils.h"
 #include "support/TextSplitUnit.h"
@@ -231,4 +232,5 @@ void TMultiColumnListBox::DrawListItem(TObject*, int index, const TRect& rect, T
 void MultiColumnListBoxInitialization()
 {
     RegisterClasses<TMultiColumnListBox>();
+    RegisterMultiColumnListBoxPublished();
 }

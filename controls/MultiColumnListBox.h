@@ -13,7 +13,7 @@
 #include <utility>
 
 // The two values of BorderStyle; nothing draws a border from either.
-enum TMultiColumnBorderStyle { bsNone, bsSingle };
+enum TMultiColumnBorderStyle { mcbsNone, mcbsSingle };
 
 // Separates the column texts of a row.
 inline constexpr char ColumnSeparator = '\t';
@@ -119,7 +119,7 @@ private:
     TCustomHeaderControl* FHeader = nullptr;
     TListBox* FListBox = nullptr;
     TImageList* FImageList = nullptr;
-    TMultiColumnBorderStyle FBorderStyle = bsNone;
+    TMultiColumnBorderStyle FBorderStyle = mcbsNone;
 };
 
 // Registers TMultiColumnListBox with the class registry; run once at start-up.

@@ -99,6 +99,8 @@ private:
     bool FFinished = false;
 };
 
+class TComponent;
+
 // One loaded language file: the key table and the Prefix put in front of every name
 // looked up.
 class TLanguageFile : public TObject {
@@ -116,6 +118,9 @@ public:
     void LoadString(bool apply, BoundedString& dest, const BoundedString& name, const BoundedString& defaultValue);
     // Copies the entry's value into Dest and marks the entry Used.
     void GetItemValue(int index, BoundedString& dest);
+    // Applies the texts of Component and of what it owns; leaves Prefix at the
+    // component's name and ".".
+    void LoadComponentLanguage(TComponent* component, bool apply);
 
     // Callers set it before a group of lookups.
     BoundedString Prefix;

@@ -1,4 +1,5 @@
 #include "platform/Controls.h"
+#include "platform/PointersQt.h"
 
 #include "platform/ControlsPrivate.h"
 #include "platform/Menus.h"
@@ -310,6 +311,16 @@ Qt::CursorShape CursorShape(TCursor cursor)
     default:
         return Qt::ArrowCursor;
     }
+}
+
+QCursor CursorFor(TCursor cursor)
+{
+    if (cursor > 0) {
+        std::uint32_t handle = Screen().CursorHandle(cursor);
+        if (handle != 0)
+            return PointerHandleCursor(handle);
+    }
+    return QCursor(CursorShape(cursor));
 }
 
 TControlPrivate::~TControlPrivate()
@@ -897,7 +908,7 @@ void TControl::ApplyCursor()
     if (FCursor == crDefault)
         FPrivate->Widget->unsetCursor();
     else
-        FPrivate->Widget->setCursor(QCursor(CursorShape(FCursor)));
+        FPrivate->Widget->setCursor(CursorFor(FCursor));
 }
 
 bool TControl::MouseCapture() const noexcept { return GCapture == this; }
@@ -1140,7 +1151,7 @@ void TScreen::SetCursor(TCursor cursor)
         QGuiApplication::restoreOverrideCursor();
     FCursor = cursor;
     if (cursor != crDefault)
-        QGuiApplication::setOverrideCursor(QCursor(CursorShape(cursor)));
+        QGuiApplication::setOverrideCursor(CursorFor(cursor));
 }
 
 void TScreen::SetPointer(TCursor cursor)
@@ -1156,7 +1167,20 @@ void TScreen::SetPointer(TCursor cursor)
     if (shown == crDefault)
         widget->unsetCursor();
     else
-        widget->setCursor(QCursor(CursorShape(shown)));
+        widget->setCursor(CursorFor(shown));
+}
+
+TCursor TScreen::AddCursor(std::uint32_t pointerHandle)
+{
+    FCursorHandles.push_back(pointerHandle);
+    return static_cast<TCursor>(FCursorHandles.size());
+}
+
+std::uint32_t TScreen::CursorHandle(TCursor cursor) const noexcept
+{
+    if (cursor <= 0 || static_cast<std::size_t>(cursor) > FCursorHandles.size())
+        return 0;
+    return FCursorHandles[static_cast<std::size_t>(cursor) - 1];
 }
 
 TScreen& Screen()

@@ -319,6 +319,13 @@ public:
     // How often SetPointer was called, so tests can tell a pointer was put up once.
     int PointerChanges() const noexcept { return FPointerChanges; }
 
+    // Makes a pointer handle (platform/Pointers.h) known as a further cursor and
+    // answers its id, a positive number. Handles stay valid for the whole run, so the
+    // cursor outlives the pointer object it came from.
+    TCursor AddCursor(std::uint32_t pointerHandle);
+    // The handle behind a cursor id from AddCursor; 0 for any other id.
+    std::uint32_t CursorHandle(TCursor cursor) const noexcept;
+
 private:
     std::map<std::pair<std::string, int>, std::unique_ptr<TFont>> FFonts;
     std::unique_ptr<TStringList> FFaces;
@@ -326,6 +333,7 @@ private:
     TCursor FCursor = crDefault;
     TCursor FPointer = crDefault;
     int FPointerChanges = 0;
+    std::vector<std::uint32_t> FCursorHandles;
 };
 
 // The program's one screen object, made on first use (the toolkit must be up).

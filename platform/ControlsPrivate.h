@@ -130,3 +130,5 @@ enum { mkDown, mkUp, mkMove, mkDblClick };
 bool ToMouseButton(Qt::MouseButton button, TMouseButton& result);
 TShiftState ToShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 Qt::CursorShape CursorShape(TCursor cursor);
+// The pointer of any cursor id, those added to the screen included.
+QCursor CursorFor(TCursor cursor);

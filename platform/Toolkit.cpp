@@ -16,11 +16,12 @@ ToolkitScope::ToolkitScope(int& argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ownedToolkit = new QApplication(argc, argv);
+    FOwnsToolkit = true;
 }
 
 ToolkitScope::~ToolkitScope()
 {
-    if (ownedToolkit && QApplication::instance() == ownedToolkit) {
+    if (FOwnsToolkit && ownedToolkit && QApplication::instance() == ownedToolkit) {
         delete ownedToolkit;
         ownedToolkit = nullptr;
     }

@@ -9,6 +9,10 @@ public:
     ~ToolkitScope();
     ToolkitScope(const ToolkitScope&) = delete;
     ToolkitScope& operator=(const ToolkitScope&) = delete;
+
+private:
+    // Only the scope that brought the toolkit up takes it down again.
+    bool FOwnsToolkit = false;
 };
 
 bool ToolkitReady();

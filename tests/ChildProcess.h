@@ -30,8 +30,11 @@ inline std::string ShellQuote(const std::string& word)
 inline std::string ShellCommand(const std::vector<std::string>& words)
 {
     std::string command;
-    for (const std::string& word : words)
-        command += (command.empty() ? "" : " ") + ShellQuote(word);
+    for (const std::string& word : words) {
+        if (!command.empty())
+            command += ' ';
+        command += ShellQuote(word);
+    }
     return command;
 }
 

@@ -124,7 +124,7 @@ TEST(MultiColumnListBox, AFreshControl)
     EXPECT_FALSE(static_cast<TControl&>(*box).TabStop()) << "the composite itself is never a tab stop";
     EXPECT_TRUE(box->TabStop()) << "the list's";
     EXPECT_EQ(box->ImageList(), nullptr);
-    EXPECT_EQ(box->BorderStyle(), bsNone);
+    EXPECT_EQ(box->BorderStyle(), mcbsNone);
 
     TCustomHeaderControl* header = box->Header();
     ASSERT_NE(header, nullptr);
@@ -211,8 +211,8 @@ TEST(MultiColumnListBox, HeaderHeightWaitsForTheNextLayout)
     box->SetHeaderHeight(30);
     EXPECT_EQ(box->Header()->Height(), 30);
     EXPECT_EQ(box->ListBox()->Height(), 180);
-    box->SetBorderStyle(bsSingle);
-    EXPECT_EQ(box->BorderStyle(), bsSingle);
+    box->SetBorderStyle(mcbsSingle);
+    EXPECT_EQ(box->BorderStyle(), mcbsSingle);
     EXPECT_EQ(box->ListBox()->Height(), 172);
 }
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/BoundedString.h"
+#include "platform/Classes.h"
+#include "platform/Controls.h"
+
+#include <memory>
+
+struct TCaptionedPrivate;
+
+// A box to tick, with a caption ("~" marks the mnemonic letter). OnClick fires when the
+// user changes it.
+class TCheckBox : public TControl {
+public:
+    explicit TCheckBox(TComponent* owner);
+    ~TCheckBox() override;
+
+    void SetupDefaults() override;
+
+    const BoundedString& Caption() const noexcept { return FCaption; }
+    void SetCaption(const BoundedString& caption);
+    bool Checked() const;
+    void SetChecked(bool checked);
+
+private:
+    TCaptionedPrivate* FButton = nullptr;
+    BoundedString FCaption;
+};
+
+// One choice of several among its siblings: checking it unchecks the others with the
+// same parent.
+class TRadioButton : public TControl {
+public:
+    explicit TRadioButton(TComponent* owner);
+    ~TRadioButton() override;
+
+    void SetupDefaults() override;
+
+    const BoundedString& Caption() const noexcept { return FCaption; }
+    void SetCaption(const BoundedString& caption);
+    bool Checked() const;
+    void SetChecked(bool checked);
+
+private:
+    TCaptionedPrivate* FButton = nullptr;
+    BoundedString FCaption;
+};
+
+struct TGroupBoxPrivate;
+
+// A frame with a title around other controls, which take it as their parent.
+class TGroupBox : public TControl {
+public:
+    explicit TGroupBox(TComponent* owner);
+    ~TGroupBox() override;
+
+    void SetupDefaults() override;
+
+    const BoundedString& Caption() const noexcept { return FCaption; }
+    void SetCaption(const BoundedString& caption);
+
+protected:
+    TGroupBoxPrivate* FGroup = nullptr;
+
+private:
+    BoundedString FCaption;
+};
+
+// A group box of radio buttons, one per line of Items; ItemIndex is the checked one
+// (-1 none). OnClick fires when the user checks another.
+class TRadioGroup : public TGroupBox {
+public:
+    explicit TRadioGroup(TComponent* owner);
+    ~TRadioGroup() override;
+
+    TStrings& Items() noexcept { return *FItems; }
+    int ItemIndex() const noexcept { return FItemIndex; }
+    void SetItemIndex(int index);
+    // The caption the button of item Index shows now.
+    BoundedString ButtonCaption(int index) const;
+
+private:
+    void SyncButtons();
+
+    std::unique_ptr<TStringList> FItems;
+    int FItemIndex = -1;
+};

@@ -1,0 +1,109 @@
+#include "support/FontAndPointerUnit.h"
+
+#include "platform/Controls.h"
+#include "platform/ExitChain.h"
+#include "platform/Nls.h"
+#include "platform/ResourceBlocks.h"
+#include "platform/SysUtils.h"
+#include "resources/LinkPointerResource.h"
+
+#include <cassert>
+#include <cstdlib>
+
+TPointer* LinkPointerImage = nullptr;
+int LinkPointerCursor = 0;
+
+namespace {
+
+TExitProcedure SavedExitProcedure = nullptr;
+
+BoundedString EnvironmentValue(const char* name)
+{
+    return BoundedString(std::getenv(name));
+}
+
+// The screen hands out a font for any face name, matching the nearest face it has;
+// here a face the desktop does not offer must count as missing.
+TFont* ScreenFontIfPresent(const BoundedString& faceName, int pointSize)
+{
+    if (Screen().Fonts().IndexOf(faceName.View()) < 0)
+        return nullptr;
+    return Screen().GetFontFromPointSize(faceName, pointSize);
+}
+
+// The override size: the text as the platform converts it, or the default for an
+// empty text. Raises EConvertError for a text that is not a usable size.
+int OverridePointSize(const BoundedString& sizeText)
+{
+    if (Trim(sizeText).Empty())
+        return DefaultOverridePointSize;
+    const std::int32_t size = StrToInt(sizeText.View());
+    if (size < SmallestOverridePointSize || size > LargestOverridePointSize)
+        throw EConvertError("font size out of range: " + sizeText.Str());
+    return size;
+}
+
+TFont* OverrideFont(const TDialogFontSources& sources)
+{
+    if (sources.OverrideName.Empty())
+        return nullptr;
+    try {
+        return sources.FindFont(sources.OverrideName, OverridePointSize(sources.OverrideSize));
+    } catch (...) {
+        // A bad override is dropped without a word; the usual faces follow.
+        return nullptr;
+    }
+}
+
+} // namespace
+
+TFont* ChooseDialogFont(const TDialogFontSources& sources)
+{
+    if (TFont* font = OverrideFont(sources))
+        return font;
+    if (sources.DoubleByte) {
+        if (TFont* font = sources.FindFont("WarpSans Combined", 9))
+            return font;
+    }
+    if (TFont* font = sources.FindFont("WarpSans", 9))
+        return font;
+    if (TFont* font = sources.FindFont("Helv", 8))
+        return font;
+    return sources.DefaultFont();
+}
+
+TFont* GetDefaultDialogFont()
+{
+    TDialogFontSources sources;
+    sources.OverrideName = EnvironmentValue("RVK_OVERRIDE_FONT_NAME");
+    sources.OverrideSize = EnvironmentValue("RVK_OVERRIDE_FONT_SIZE");
+    sources.DoubleByte = CurrentCodePageIsDoubleByte();
+    sources.FindFont = ScreenFontIfPresent;
+    sources.DefaultFont = [] { return Screen().DefaultFont(); };
+    return ChooseDialogFont(sources);
+}
+
+void FontAndPointerUnitInitialization()
+{
+    const std::span<const std::uint8_t> block = LinkPointerResource();
+    [[maybe_unused]] const TResourceBlockError registered = RegisterPointerResources(block.data(), block.size());
+    assert(registered == TResourceBlockError::None);
+
+    SavedExitProcedure = ExitProcedureChain;
+    ExitProcedureChain = FontAndPointerUnitExitProcedure;
+
+    // The registry compares names in upper case, so this finds "LINKPOINTER".
+    LinkPointerImage = new TPointer();
+    [[maybe_unused]] const bool loaded = LinkPointerImage->LoadFromResourceName("LinkPointer");
+    assert(loaded);
+    LinkPointerCursor = Screen().AddCursor(LinkPointerImage->Handle());
+}
+
+void FontAndPointerUnitExitProcedure()
+{
+    ExitProcedureChain = SavedExitProcedure;
+    // The cursor made from the pointer stays registered with the screen: pointer
+    // handles live as long as the program.
+    delete LinkPointerImage;
+    LinkPointerImage = nullptr;
+}

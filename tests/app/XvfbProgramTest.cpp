@@ -1,0 +1,209 @@
+// The built program started as a user starts it, on a virtual X display: a picture of
+// its window, a path typed and applied with the keyboard, the question answered, the
+// profile checked, the window closed and the exit code read. Skipped where Xvfb or
+// xdotool is missing.
+#include "ChildProcess.h"
+#include "TestSupport.h"
+#include "support/ProfileAndListUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HaveCommand(const std::string& name) { return RunChild("command -v " + name + " >/dev/null 2>&1").ExitCode == 0; }
+
+fs::path ProgramPath() { return HelperDir().parent_path() / "brelvanite"; }
+
+// A process started through the shell whose output is read line by line. The shell
+// writes its process id first; a command that starts with "exec" replaces the shell,
+// so that id is the command's.
+class TLineChild {
+public:
+    TLineChild() = default;
+    TLineChild(const TLineChild&) = delete;
+    TLineChild& operator=(const TLineChild&) = delete;
+    ~TLineChild() { Stop(); }
+
+    bool Start(const std::string& command)
+    {
+        FPipe = ::popen(("echo $$; " + command).c_str(), "r");
+        FPid = ReadLine();
+        return FPipe && !FPid.empty();
+    }
+
+    // The next line, without its end; empty at the end of the output.
+    std::string ReadLine()
+    {
+        if (!FPipe)
+            return {};
+        char line[1024];
+        if (!std::fgets(line, sizeof line, FPipe))
+            return {};
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        return text;
+    }
+
+    // Reads lines until one equals Line; False when the output ends first.
+    bool WaitFor(const std::string& wanted)
+    {
+        for (std::string line = ReadLine(); FPipe; line = ReadLine()) {
+            if (line == wanted)
+                return true;
+            if (line.empty() && std::feof(FPipe))
+                return false;
+        }
+        return false;
+    }
+
+    void Stop()
+    {
+        if (!FPipe)
+            return;
+        if (!FPid.empty())
+            RunChild("kill " + FPid + " 2>/dev/null");
+        ::pclose(FPipe);
+        FPipe = nullptr;
+    }
+
+    // Waits for the end and answers the rest of the output.
+    std::string Finish()
+    {
+        std::string rest;
+        for (std::string line = ReadLine(); FPipe && !(line.empty() && std::feof(FPipe)); line = ReadLine())
+            rest += line + "\n";
+        if (FPipe)
+            ::pclose(FPipe);
+        FPipe = nullptr;
+        return rest;
+    }
+
+private:
+    FILE* FPipe = nullptr;
+    std::string FPid;
+};
+
+class XvfbProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveCommand("Xvfb") || !HaveCommand("xdotool"))
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        if (!fs::exists(ProgramPath()))
+            GTEST_SKIP() << "the program is not built at " << ProgramPath();
+        // Xvfb picks a free display itself and writes its number once it is ready.
+        ASSERT_TRUE(FServer.Start("exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null"));
+        std::string number = FServer.ReadLine();
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        FDisplay = ":" + number;
+    }
+
+    // The environment of a program on the display, as a shell prefix. A sanitised
+    // build checks the program for leaks too, apart from what the desktop's libraries
+    // keep for the life of the process.
+    std::string Environment() const
+    {
+        fs::path suppressions = FDir.Write("lsan.supp",
+            "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\nleak:libQt6XcbQpa\n"
+            "leak:libglib\nleak:libdbus\nleak:libxcb\nleak:libX11\n");
+        return "DISPLAY=" + FDisplay + " QT_QPA_PLATFORM=xcb USER_INI=" + ShellQuote((FDir.Path() / "p.db").string())
+            + " LANG=QX_QY LSAN_OPTIONS=" + ShellQuote("suppressions=" + suppressions.string() + ":print_suppressions=0")
+            + " ";
+    }
+
+    TChildResult Xdotool(const std::string& arguments) const
+    {
+        return RunChild("DISPLAY=" + FDisplay + " timeout 20 xdotool " + arguments + " 2>/dev/null");
+    }
+
+    // Median of the time from the start of a program to its first paint, in milliseconds.
+    double MedianFirstPaint(const std::string& command, int runs)
+    {
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            TLineChild child;
+            auto start = std::chrono::steady_clock::now();
+            if (!child.Start(Environment() + "BRELVANITE_REPORT_FIRST_PAINT=1 exec timeout 60 " + command)
+                || !child.WaitFor("first-paint"))
+                return -1;
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            child.Stop();
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+
+    TempDir FDir;
+    TLineChild FServer;
+    std::string FDisplay;
+};
+
+TEST_F(XvfbProgramTest, UserTypesAppliesAnswersAndCloses)
+{
+    fs::path shot = ArtifactDir() / "brelvanite-xvfb.png";
+    fs::remove(shot);
+    TLineChild program;
+    ASSERT_TRUE(program.Start(Environment() + "BRELVANITE_REPORT_FIRST_PAINT=1 BRELVANITE_SCREENSHOT="
+        + ShellQuote(shot.string()) + " timeout 120 " + ShellQuote(ProgramPath().string()) + " ; echo exit $?"));
+    ASSERT_TRUE(program.WaitFor("first-paint"));
+    ASSERT_TRUE(program.WaitFor("screenshot saved"));
+    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_GT(fs::file_size(shot), 1000u);
+    std::cout << "screenshot: " << shot.string() << std::endl;
+
+    TChildResult found = Xdotool("search --sync --name '^Brelvanar$'");
+    ASSERT_EQ(found.ExitCode, 0);
+    std::string window = found.Output.substr(0, found.Output.find('\n'));
+    EXPECT_EQ(Xdotool("getwindowgeometry " + window).Output.find("Position: 312,213") != std::string::npos, true)
+        << "centred on the 1024 x 768 screen";
+
+    // Alt+P goes to the path edit through its label's mnemonic; Alt+A presses Apply.
+    const std::string typed = "/nonexistent/brelvanite-test/prog";
+    ASSERT_EQ(Xdotool("windowfocus --sync " + window).ExitCode, 0);
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+p").ExitCode, 0);
+    ASSERT_EQ(Xdotool("type --delay 10 " + ShellQuote(typed)).ExitCode, 0);
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+a").ExitCode, 0);
+    // The question carries the kind's name as its title; Enter answers OK.
+    ASSERT_EQ(Xdotool("search --sync --name '^Web Browser$'").ExitCode, 0);
+    ASSERT_EQ(Xdotool("key Return").ExitCode, 0);
+    ScopedEnv profile("USER_INI", (FDir.Path() / "p.db").c_str());
+    // The last of the fifteen keys tells that Apply has written them all.
+    for (int i = 0; i < 100 && GetUserProfileString("WPURLDEFAULTSETTINGS", "DefaultIRCParameters", "<missing>") != "";
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(GetUserProfileString("WPURLDEFAULTSETTINGS", "DefaultBrowserExe", "<missing>"), typed);
+    EXPECT_EQ(GetUserProfileString("WPURLDEFAULTSETTINGS", "DefaultIRCParameters", "<missing>"), "");
+
+    // Saved, so Esc closes without a question and the program ends.
+    ASSERT_EQ(Xdotool("windowfocus --sync " + window).ExitCode, 0);
+    ASSERT_EQ(Xdotool("key Escape").ExitCode, 0);
+    std::string rest = program.Finish();
+    EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
+}
+
+TEST_F(XvfbProgramTest, StartUpToFirstPaintAgainstABareWindow)
+{
+    const int runs = 7;
+    double program = MedianFirstPaint(ShellQuote(ProgramPath().string()), runs);
+    double bare = MedianFirstPaint(ShellQuote((HelperDir() / "bare_qt_window").string()), runs);
+    ASSERT_GT(program, 0) << "the program never painted";
+    ASSERT_GT(bare, 0) << "the bare window never painted";
+    RecordProperty("program_first_paint_ms", std::to_string(program));
+    RecordProperty("bare_window_first_paint_ms", std::to_string(bare));
+    std::cout << "first paint, median of " << runs << ": program " << program << " ms, bare window " << bare << " ms"
+              << std::endl;
+}
+
+} // namespace
