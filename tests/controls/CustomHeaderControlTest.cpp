@@ -3,6 +3,7 @@
 #include "platform/Controls.h"
 #include "platform/SysUtils.h"
 #include "platform/TestHooks.h"
+#include "InkTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -135,26 +136,6 @@ struct EventLog {
         return n;
     }
 };
-
-// The pixels of one colour inside an area of a picture.
-struct InkBox {
-    int Left = INT_MAX, Bottom = INT_MAX, Right = INT_MIN, Top = INT_MIN, Count = 0;
-};
-
-InkBox FindInk(const TTestImage& image, TColor ink, const TRect& area)
-{
-    InkBox box;
-    for (int y = area.Bottom; y <= area.Top; ++y)
-        for (int x = area.Left; x <= area.Right; ++x)
-            if (image.Pixel(x, y) == ink) {
-                box.Left = std::min(box.Left, x);
-                box.Right = std::max(box.Right, x);
-                box.Bottom = std::min(box.Bottom, y);
-                box.Top = std::max(box.Top, y);
-                ++box.Count;
-            }
-    return box;
-}
 
 // A top-level header of known colours with sections of the given widths.
 class HeaderFixture : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
 #include "platform/TestHooks.h"
+#include "InkTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,25 +31,6 @@ const std::vector<std::uint8_t> MainWindowBlock = {
     0x04, 'P', 'a', 't', 'h', 0x00, 0x00, 0x00, 0x00, 0x19, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x10, 0x27, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00,
 };
-
-struct InkBox {
-    int Left = INT_MAX, Bottom = INT_MAX, Right = INT_MIN, Top = INT_MIN, Count = 0;
-};
-
-InkBox FindInk(const TTestImage& image, TColor ink, const TRect& area)
-{
-    InkBox box;
-    for (int y = area.Bottom; y <= area.Top; ++y)
-        for (int x = area.Left; x <= area.Right; ++x)
-            if (image.Pixel(x, y) == ink) {
-                box.Left = std::min(box.Left, x);
-                box.Right = std::max(box.Right, x);
-                box.Bottom = std::min(box.Bottom, y);
-                box.Top = std::max(box.Top, y);
-                ++box.Count;
-            }
-    return box;
-}
 
 // Collects what leaves an event handler or a paint, for the life of the object.
 class ExceptionCatcher {
