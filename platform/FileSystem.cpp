@@ -161,7 +161,7 @@ TSplitResult SplitPath(std::string_view path, TSplitPath& out)
         path.remove_prefix(2);
         onDrive = true;
     } else if (!path.empty() && IsSeparator(path[0])) {
-        out.Base.assign(1, '/'); // Not operator=("/"): GCC 12 reports a false -Wrestrict for it at -O2.
+        out.Base = "/";
     }
     std::vector<std::string> parts;
     std::size_t start = 0;

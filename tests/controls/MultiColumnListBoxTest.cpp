@@ -619,11 +619,11 @@ TEST_F(ListBoxFixture, ColumnsBeforeAFailingImageAreDrawn)
 TEST_F(ListBoxFixture, RowObjectsAreNeverTouched)
 {
     Size(200, 3);
-    // An object the painter must never look at: reading it would trip the sanitizer.
-    auto* gone = new TObject;
-    delete gone;
+    // Callers keep plain numbers in the object slot (the main window keeps kind
+    // indexes there), so the painter must never look through it: this one would crash.
+    auto* number = reinterpret_cast<TObject*>(static_cast<std::uintptr_t>(3));
     Box->Items().AddObject("a\tb", nullptr);
-    Box->Items().AddObject("a\tb", gone);
+    Box->Items().AddObject("a\tb", number);
     TTestImage image = RenderControl(*Box);
     TRect r0 = InComposite(RowPixels(0));
     TRect r1 = InComposite(RowPixels(1));
