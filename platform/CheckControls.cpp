@@ -57,57 +57,41 @@ void ConnectClick(TControl* control, QAbstractButton* button)
 
 } // namespace
 
-TCheckBox::TCheckBox(TComponent* owner)
-    : TControl(owner, MakeCaptioned<QCheckBox>())
+TButtonControl::TButtonControl(TComponent* owner, std::unique_ptr<TControlPrivate> impl)
+    : TControl(owner, std::move(impl))
 {
     FButton = static_cast<TCaptionedPrivate*>(&Private());
     ConnectClick(this, FButton->Button);
 }
 
-TCheckBox::~TCheckBox() { QObject::disconnect(FButton->Button, nullptr, nullptr, nullptr); }
+TButtonControl::~TButtonControl() { QObject::disconnect(FButton->Button, nullptr, nullptr, nullptr); }
 
-void TCheckBox::SetupDefaults()
+void TButtonControl::SetupDefaults()
 {
     TControl::SetupDefaults();
     SetBounds(Left(), Bottom(), 100, 20);
     SetTabStop(true);
 }
 
-void TCheckBox::SetCaption(const BoundedString& caption)
+void TButtonControl::SetCaption(const BoundedString& caption)
 {
     FCaption = caption;
     FButton->Button->setText(MnemonicToQt(caption.View()));
 }
 
-bool TCheckBox::Checked() const { return FButton->Button->isChecked(); }
+bool TButtonControl::Checked() const { return FButton->Button->isChecked(); }
 
-void TCheckBox::SetChecked(bool checked) { FButton->Button->setChecked(checked); }
+void TButtonControl::SetChecked(bool checked) { FButton->Button->setChecked(checked); }
+
+TCheckBox::TCheckBox(TComponent* owner)
+    : TButtonControl(owner, MakeCaptioned<QCheckBox>())
+{
+}
 
 TRadioButton::TRadioButton(TComponent* owner)
-    : TControl(owner, MakeCaptioned<QRadioButton>())
+    : TButtonControl(owner, MakeCaptioned<QRadioButton>())
 {
-    FButton = static_cast<TCaptionedPrivate*>(&Private());
-    ConnectClick(this, FButton->Button);
 }
-
-TRadioButton::~TRadioButton() { QObject::disconnect(FButton->Button, nullptr, nullptr, nullptr); }
-
-void TRadioButton::SetupDefaults()
-{
-    TControl::SetupDefaults();
-    SetBounds(Left(), Bottom(), 100, 20);
-    SetTabStop(true);
-}
-
-void TRadioButton::SetCaption(const BoundedString& caption)
-{
-    FCaption = caption;
-    FButton->Button->setText(MnemonicToQt(caption.View()));
-}
-
-bool TRadioButton::Checked() const { return FButton->Button->isChecked(); }
-
-void TRadioButton::SetChecked(bool checked) { FButton->Button->setChecked(checked); }
 
 TGroupBox::TGroupBox(TComponent* owner)
     : TControl(owner, [] {

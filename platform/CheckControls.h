@@ -8,12 +8,11 @@
 
 struct TCaptionedPrivate;
 
-// A box to tick, with a caption ("~" marks the mnemonic letter). OnClick fires when the
-// user changes it.
-class TCheckBox : public TControl {
+// A control that is a captioned box to tick ("~" marks the mnemonic letter). OnClick
+// fires when the user changes it.
+class TButtonControl : public TControl {
 public:
-    explicit TCheckBox(TComponent* owner);
-    ~TCheckBox() override;
+    ~TButtonControl() override;
 
     void SetupDefaults() override;
 
@@ -21,29 +20,26 @@ public:
     void SetCaption(const BoundedString& caption);
     bool Checked() const;
     void SetChecked(bool checked);
+
+protected:
+    TButtonControl(TComponent* owner, std::unique_ptr<TControlPrivate> impl);
 
 private:
     TCaptionedPrivate* FButton = nullptr;
     BoundedString FCaption;
 };
 
+// A box to tick on its own.
+class TCheckBox : public TButtonControl {
+public:
+    explicit TCheckBox(TComponent* owner);
+};
+
 // One choice of several among its siblings: checking it unchecks the others with the
 // same parent.
-class TRadioButton : public TControl {
+class TRadioButton : public TButtonControl {
 public:
     explicit TRadioButton(TComponent* owner);
-    ~TRadioButton() override;
-
-    void SetupDefaults() override;
-
-    const BoundedString& Caption() const noexcept { return FCaption; }
-    void SetCaption(const BoundedString& caption);
-    bool Checked() const;
-    void SetChecked(bool checked);
-
-private:
-    TCaptionedPrivate* FButton = nullptr;
-    BoundedString FCaption;
 };
 
 struct TGroupBoxPrivate;

@@ -131,14 +131,12 @@ void RegisterButtons()
         Boolean<TButton>("Default", &TButton::Default, &TButton::SetDefault),
         Enum<TButton, TCommand>("Command", &TButton::Command, &TButton::SetCommand, CommandNames),
     });
-    RegisterPublished<TCheckBox, TControl>({
-        String<TCheckBox>("Caption", &TCheckBox::Caption, &TCheckBox::SetCaption),
-        Boolean<TCheckBox>("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked),
+    RegisterPublished<TButtonControl, TControl>({
+        String<TButtonControl>("Caption", &TButtonControl::Caption, &TButtonControl::SetCaption),
+        Boolean<TButtonControl>("Checked", &TButtonControl::Checked, &TButtonControl::SetChecked),
     });
-    RegisterPublished<TRadioButton, TControl>({
-        String<TRadioButton>("Caption", &TRadioButton::Caption, &TRadioButton::SetCaption),
-        Boolean<TRadioButton>("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked),
-    });
+    RegisterPublished<TCheckBox, TButtonControl>({});
+    RegisterPublished<TRadioButton, TButtonControl>({});
     RegisterPublished<TGroupBox, TControl>({
         String<TGroupBox>("Caption", &TGroupBox::Caption, &TGroupBox::SetCaption),
     });
