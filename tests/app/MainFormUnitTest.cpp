@@ -584,14 +584,18 @@ TEST_F(MainFormTest, LanguageFilesRenameTheWindowTheListAndTheQuestions)
         const char* What;
         fs::path File;
         bool ProgramDir;
+        // The program's directory is shared by every test program running at the same
+        // time, so a file there carries a language code that no other test asks for.
+        const char* Lang;
     };
     const Case cases[] = {
-        { "OSDIR's lang directory", FDir.Path() / "os" / "lang" / "brelvan_QX_QY.lng", false },
-        { "along ULSPATH, by the major code", FDir.Path() / "uls" / "brelvan_QX.lng", false },
-        { "the program's directory", HelperDir() / "brelvan_QX_QY.lng", true },
+        { "OSDIR's lang directory", FDir.Path() / "os" / "lang" / "brelvan_QX_QY.lng", false, "QX_QY" },
+        { "along ULSPATH, by the major code", FDir.Path() / "uls" / "brelvan_QX.lng", false, "QX_QY" },
+        { "the program's directory", HelperDir() / "brelvan_QP_QD.lng", true, "QP_QD" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
+        ScopedEnv lang("LANG", c.Lang);
         if (c.ProgramDir)
             FProgramDirFiles.push_back(c.File);
         WriteLanguage(c.File, text);
