@@ -1015,7 +1015,8 @@ void TControl::ReadPropertyResource(const BoundedString& name, const void* data,
     BoundedString face = text.Sub(dot + 1);
     if (code != 0 || size <= 0 || face.Empty())
         return;
-    SetFont(Screen().GetFontFromPointSize(face, size));
+    if (TFont* font = Screen().GetFontFromPointSize(face, size))
+        SetFont(font);
 }
 
 bool TControl::WritePropertyResources(TResourceWriter& writer)
@@ -1121,6 +1122,15 @@ const TStrings& TScreen::Fonts()
 
 TFont* TScreen::GetFontFromPointSize(const BoundedString& faceName, int pointSize)
 {
+    if (Fonts().IndexOf(faceName.View()) < 0)
+        return nullptr;
+    return FontOf(faceName, pointSize);
+}
+
+// The toolkit's default family may be an alias ("Sans Serif") that is no face of its
+// own, so the default font is made without asking the face list.
+TFont* TScreen::FontOf(const BoundedString& faceName, int pointSize)
+{
     if (pointSize <= 0)
         pointSize = 10;
     auto key = std::make_pair(UpperCase(faceName).Str(), pointSize);
@@ -1138,7 +1148,7 @@ TFont* TScreen::DefaultFont()
     // Asked for on every row painted with the default font, so it is looked up once.
     if (!FDefaultFont) {
         QFont font = QApplication::font();
-        FDefaultFont = GetFontFromPointSize(BoundedString(FromQString(font.family())), font.pointSize());
+        FDefaultFont = FontOf(BoundedString(FromQString(font.family())), font.pointSize());
     }
     return FDefaultFont;
 }

@@ -304,8 +304,8 @@ public:
 
     // The face names the desktop offers.
     const TStrings& Fonts();
-    // The font of that face and point size; the same object for the same request. An
-    // unknown face gets the desktop's nearest match under the requested name.
+    // The font of that face (one of Fonts, any case) and point size; the same object
+    // for the same request. Nothing for a face the desktop does not have.
     TFont* GetFontFromPointSize(const BoundedString& faceName, int pointSize);
     TFont* DefaultFont();
 
@@ -327,6 +327,8 @@ public:
     std::uint32_t CursorHandle(TCursor cursor) const noexcept;
 
 private:
+    TFont* FontOf(const BoundedString& faceName, int pointSize);
+
     std::map<std::pair<std::string, int>, std::unique_ptr<TFont>> FFonts;
     std::unique_ptr<TStringList> FFaces;
     TFont* FDefaultFont = nullptr;

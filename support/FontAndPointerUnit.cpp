@@ -22,12 +22,8 @@ BoundedString EnvironmentValue(const char* name)
     return BoundedString(std::getenv(name));
 }
 
-// The screen hands out a font for any face name, matching the nearest face it has;
-// here a face the desktop does not offer must count as missing.
-TFont* ScreenFontIfPresent(const BoundedString& faceName, int pointSize)
+TFont* ScreenFont(const BoundedString& faceName, int pointSize)
 {
-    if (Screen().Fonts().IndexOf(faceName.View()) < 0)
-        return nullptr;
     return Screen().GetFontFromPointSize(faceName, pointSize);
 }
 
@@ -78,7 +74,7 @@ TFont* GetDefaultDialogFont()
     sources.OverrideName = EnvironmentValue("RVK_OVERRIDE_FONT_NAME");
     sources.OverrideSize = EnvironmentValue("RVK_OVERRIDE_FONT_SIZE");
     sources.DoubleByte = CurrentCodePageIsDoubleByte();
-    sources.FindFont = ScreenFontIfPresent;
+    sources.FindFont = ScreenFont;
     sources.DefaultFont = [] { return Screen().DefaultFont(); };
     return ChooseDialogFont(sources);
 }

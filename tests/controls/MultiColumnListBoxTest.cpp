@@ -5,7 +5,7 @@
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
 #include "platform/TestHooks.h"
-#include "InkTestSupport.h"
+#include "ControlTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +23,6 @@ namespace {
 constexpr TColor Back = 0xFFFFE0;
 constexpr TColor Ink = 0x000080;
 constexpr int RowHeight = 18;
-
-const std::vector<std::uint8_t> MainWindowBlock = {
-    0x02, 0x00, 0x00, 0x00,
-    0x04, 'I', 't', 'e', 'm', 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x10, 0x27, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
-    0x04, 'P', 'a', 't', 'h', 0x00, 0x00, 0x00, 0x00, 0x19, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x10, 0x27, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00,
-};
 
 // Collects what leaves an event handler or a paint, for the life of the object.
 class ExceptionCatcher {
@@ -259,7 +251,7 @@ TEST(MultiColumnListBox, PropertiesReachTheirChildren)
     EXPECT_EQ(header->PenColor(), 0x654321u);
     EXPECT_EQ(box->ListPenColor(), 0x123456u);
 
-    TFont* font = Screen().GetFontFromPointSize("Sans", 14);
+    TFont* font = Screen().GetFontFromPointSize("DejaVu Sans", 14);
     box->SetListFont(font);
     EXPECT_EQ(list->Font(), font);
     EXPECT_FALSE(box->ListParentFont());

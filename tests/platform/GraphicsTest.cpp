@@ -329,6 +329,8 @@ TEST(GraphicsTest, ScreenFontsAreSharedPerFaceAndSize)
     EXPECT_EQ(a->Height(), a->Ascent() + a->Descent());
     EXPECT_NE(Screen().DefaultFont(), nullptr);
     EXPECT_GT(Screen().Fonts().Count(), 0);
+    EXPECT_EQ(Screen().GetFontFromPointSize("No Such Face At All", 10), nullptr)
+        << "a face the desktop lacks answers nothing, so callers can fall through";
 }
 
 } // namespace
