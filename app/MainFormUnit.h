@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BoundedString.h"
-#include "platform/Forms.h"
+#include "platform/core/BoundedString.h"
+#include "platform/widgets/Forms.h"
 
 #include <cstdint>
 

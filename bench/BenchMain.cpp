@@ -1,10 +1,12 @@
-#include "platform/Toolkit.h"
+#include "platform/widgets/PublishedProperties.h"
+#include "platform/widgets/Toolkit.h"
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
     ToolkitScope toolkit(argc, argv);
+    RegisterPlatformPublishedClasses();
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

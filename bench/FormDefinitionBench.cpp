@@ -1,8 +1,8 @@
 // The cost of building a window from its stored definition: the text alone, and the
 // text read into live controls (the directory dialog: a form with five controls).
-#include "platform/Dialogs.h"
-#include "platform/FormDefinition.h"
-#include "platform/FormReader.h"
+#include "platform/core/FormDefinition.h"
+#include "platform/core/FormReader.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // pass, and a million lookups within a second.
 #include "language/RVKLanguageUnit.h"
 
-#include "platform/FileSystem.h"
+#include "platform/core/FileSystem.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The platform list on its own: a million rows added one by one, with and without a
 // bulk-update bracket, and scrolling one page further.
-#include "platform/Components.h"
-#include "platform/StdCtrls.h"
-#include "platform/TestHooks.h"
+#include "platform/core/Components.h"
+#include "platform/testing/TestHooks.h"
+#include "platform/widgets/StdCtrls.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // Goals: the fill within 1 s, one page of 20 rows within 5 ms, and the process's resident
 // memory with the million rows under 200 MB.
 #include "controls/MultiColumnListBox.h"
-#include "platform/Components.h"
-#include "platform/ProcessMemory.h"
-#include "platform/TestHooks.h"
+#include "platform/core/Components.h"
+#include "platform/core/ProcessMemory.h"
+#include "platform/testing/TestHooks.h"
 
 #include <benchmark/benchmark.h>
 

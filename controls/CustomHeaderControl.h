@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/BoundedString.h"
-#include "platform/Collections.h"
-#include "platform/Components.h"
-#include "platform/Controls.h"
-#include "platform/Graphics.h"
+#include "platform/core/BoundedString.h"
+#include "platform/core/Collections.h"
+#include "platform/core/Components.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/widgets/Controls.h"
 
 #include <cstddef>
 #include <cstdint>

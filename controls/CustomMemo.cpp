@@ -1,6 +1,6 @@
 #include "controls/CustomMemo.h"
 
-#include "platform/Components.h"
+#include "platform/core/Components.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Memo.h"
+#include "platform/widgets/Memo.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 #include "controls/MultiColumnListBox.h"
 #include "controls/MultiColumnListBoxPublished.h"
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 #include "support/TextSplitUnit.h"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "controls/CustomHeaderControl.h"
-#include "platform/Classes.h"
-#include "platform/Components.h"
-#include "platform/Controls.h"
-#include "platform/Graphics.h"
-#include "platform/Menus.h"
-#include "platform/StdCtrls.h"
+#include "platform/core/Classes.h"
+#include "platform/core/Components.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/Menus.h"
+#include "platform/widgets/StdCtrls.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,8 @@
 #include "controls/MultiColumnListBoxPublished.h"
 
 #include "controls/MultiColumnListBox.h"
-#include "platform/FormReader.h"
+#include "platform/core/FormReader.h"
+#include "platform/widgets/PublishedProperties.h"
 
 void RegisterMultiColumnListBoxPublished()
 {

@@ -1,6 +1,6 @@
 #include "controls/SystemIconUnit.h"
 
-#include "platform/Components.h"
+#include "platform/core/Components.h"
 
 const std::array<std::int32_t, 19> SystemPointerTable = {
     SPTR_ARROW,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/SystemPointers.h"
+#include "platform/graphics/SystemPointers.h"
+#include "platform/widgets/Controls.h"
 
 #include <array>
 #include <cstdint>

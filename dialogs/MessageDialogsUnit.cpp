@@ -1,9 +1,9 @@
 #include "dialogs/MessageDialogsUnit.h"
 
 #include "language/RVKLanguageUnit.h"
-#include "platform/Components.h"
-#include "platform/ExitChain.h"
-#include "platform/Process.h"
+#include "platform/core/Components.h"
+#include "platform/core/ExitChain.h"
+#include "platform/core/Process.h"
 #include "support/NulTextUnit.h"
 
 #include <memory>

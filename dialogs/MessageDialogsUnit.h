@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dialogs/RVKMessageForm.h"
-#include "platform/BoundedString.h"
-#include "platform/Classes.h"
+#include "platform/core/BoundedString.h"
+#include "platform/core/Classes.h"
 
 #include <cstdint>
 

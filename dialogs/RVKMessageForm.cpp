@@ -2,8 +2,8 @@
 
 #include "dialogs/MessageDialogsUnit.h"
 #include "language/RVKLanguageUnit.h"
-#include "platform/Components.h"
-#include "platform/ResourceBlocks.h"
+#include "platform/core/Components.h"
+#include "platform/graphics/ResourceBlocks.h"
 #include "resources/MessageBitmapsResource.h"
 
 #include <cassert>

@@ -2,10 +2,10 @@
 
 #include "controls/CustomMemo.h"
 #include "controls/SystemIconUnit.h"
-#include "platform/BoundedString.h"
-#include "platform/Buttons.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/core/BoundedString.h"
+#include "platform/widgets/Buttons.h"
+#include "platform/widgets/Forms.h"
+#include "platform/widgets/StdCtrls.h"
 
 #include <cstdint>
 

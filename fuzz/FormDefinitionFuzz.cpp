@@ -1,7 +1,7 @@
 // Reads arbitrary text as a stored window definition. Text the reader takes must format
 // back to text that reads as the same tree and formats the same again; text it refuses
 // must be refused with the definition error (naming the file), never a crash.
-#include "platform/FormDefinition.h"
+#include "platform/core/FormDefinition.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The "rnHeaders" reader on arbitrary blocks: it must stay within the block, keep every
 // section within its limits, and write back a block that reads to the same sections.
 #include "controls/CustomHeaderControl.h"
-#include "platform/Components.h"
-#include "platform/Toolkit.h"
+#include "platform/core/Components.h"
+#include "platform/widgets/Toolkit.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Walks a line with GetNextQuotedValue as the language-file reader does, and splits
 // it with StringToList as the list box splits its rows, checking that positions only
 // move forward and stay within the text, and that splitting loses nothing.
-#include "platform/Classes.h"
+#include "platform/core/Classes.h"
 #include "support/QuotedTextUnit.h"
 #include "support/TextSplitUnit.h"
 

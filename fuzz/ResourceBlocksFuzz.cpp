@@ -1,7 +1,7 @@
 // Hostile named resource blocks and the pictures inside them: the parser and both
 // decoders must stay inside the bytes they are given, whatever those hold.
-#include "platform/Pointers.h"
-#include "platform/ResourceBlocks.h"
+#include "platform/graphics/Pointers.h"
+#include "platform/graphics/ResourceBlocks.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "language/RVKLanguageUnit.h"
 
-#include "platform/ExitChain.h"
-#include "platform/FileSystem.h"
-#include "platform/SysUtils.h"
+#include "platform/core/ExitChain.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/SysUtils.h"
 #include "support/PathUnit.h"
 #include "support/ProfileAndListUnit.h"
 #include "support/QuotedTextUnit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BoundedString.h"
-#include "platform/Classes.h"
+#include "platform/core/BoundedString.h"
+#include "platform/core/Classes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,13 +1,13 @@
 #include "language/RVKLanguageUnitComponents.h"
 
-#include "platform/Buttons.h"
-#include "platform/CheckControls.h"
-#include "platform/Dialogs.h"
-#include "platform/Forms.h"
-#include "platform/Labels.h"
-#include "platform/MenuItems.h"
-#include "platform/SysUtils.h"
-#include "platform/Tabs.h"
+#include "platform/core/SysUtils.h"
+#include "platform/widgets/Buttons.h"
+#include "platform/widgets/CheckControls.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Forms.h"
+#include "platform/widgets/Labels.h"
+#include "platform/widgets/MenuItems.h"
+#include "platform/widgets/Tabs.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "language/RVKLanguageUnit.h"
-#include "platform/BoundedString.h"
-#include "platform/Components.h"
+#include "platform/core/BoundedString.h"
+#include "platform/core/Components.h"
 
 #include <functional>
 

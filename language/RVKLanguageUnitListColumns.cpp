@@ -1,6 +1,6 @@
 #include "controls/MultiColumnListBox.h"
 #include "language/RVKLanguageUnitComponents.h"
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 bool ListColumnTexts(TComponent* component,
     const std::function<bool(const BoundedString& keyName, BoundedString& text)>& translate)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Pointers.h"
+#include "platform/graphics/Pointers.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Process.h"
+#include "platform/core/Process.h"
 
 // The optional debug-output library PMPRINTF. Set once at start-up and never changed
 // afterwards: either the library is loaded and its entry found, or neither.

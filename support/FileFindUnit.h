@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BoundedString.h"
-#include "platform/FileSystem.h"
+#include "platform/core/BoundedString.h"
+#include "platform/core/FileSystem.h"
 
 // Starts a search for Path that finds entries with any attribute. Answers 0 when an
 // entry was found, otherwise the negated system error code. A record whose search

@@ -1,10 +1,10 @@
 #include "support/FontAndPointerUnit.h"
 
-#include "platform/Controls.h"
-#include "platform/ExitChain.h"
-#include "platform/Nls.h"
-#include "platform/ResourceBlocks.h"
-#include "platform/SysUtils.h"
+#include "platform/core/ExitChain.h"
+#include "platform/core/Nls.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/ResourceBlocks.h"
+#include "platform/widgets/Controls.h"
 #include "resources/LinkPointerResource.h"
 
 #include <cassert>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/BoundedString.h"
-#include "platform/Graphics.h"
-#include "platform/Pointers.h"
+#include "platform/core/BoundedString.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Pointers.h"
 
 #include <functional>
 

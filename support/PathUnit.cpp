@@ -1,6 +1,6 @@
 #include "support/PathUnit.h"
 
-#include "platform/FileSystem.h"
+#include "platform/core/FileSystem.h"
 #include "support/FileFindUnit.h"
 
 namespace {

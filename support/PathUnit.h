@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BoundedString.h"
+#include "platform/core/BoundedString.h"
 
 // S without its last character when that is "\".
 BoundedString StripTrailingBackslash(const BoundedString& s);

@@ -1,9 +1,9 @@
 #include "support/ProfileAndListUnit.h"
 
-#include "platform/FileSystem.h"
-#include "platform/Process.h"
-#include "platform/Profile.h"
-#include "platform/SysUtils.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Process.h"
+#include "platform/core/Profile.h"
+#include "platform/core/SysUtils.h"
 
 namespace {
 

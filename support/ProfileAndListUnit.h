@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BoundedString.h"
-#include "platform/Classes.h"
+#include "platform/core/BoundedString.h"
+#include "platform/core/Classes.h"
 
 // Reads a string value of the user profile; Default when the profile has no such
 // application or key. Never fails.

@@ -1,6 +1,6 @@
 #include "support/QuotedTextUnit.h"
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 namespace {
 

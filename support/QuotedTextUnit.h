@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BoundedString.h"
+#include "platform/core/BoundedString.h"
 
 #include <cstdint>
 

@@ -1,4 +1,5 @@
-#include "platform/Toolkit.h"
+#include "platform/widgets/PublishedProperties.h"
+#include "platform/widgets/Toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,5 +7,6 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ToolkitScope toolkit(argc, argv);
+    RegisterPlatformPublishedClasses();
     return RUN_ALL_TESTS();
 }

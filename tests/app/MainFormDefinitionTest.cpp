@@ -2,8 +2,8 @@
 // apart from the window's own tests: the list's header and the forms header cannot
 // share a translation unit.
 #include "controls/MultiColumnListBox.h"
-#include "platform/FormDefinition.h"
-#include "platform/FormReader.h"
+#include "platform/core/FormDefinition.h"
+#include "platform/core/FormReader.h"
 #include "resources/ProgramIconResource.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "ChildProcess.h"
 #include "TestSupport.h"
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 #include "support/ProfileAndListUnit.h"
 
 #include <gtest/gtest.h>

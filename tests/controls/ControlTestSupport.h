@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Graphics.h"
-#include "platform/TestHooks.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/testing/TestHooks.h"
 
 #include <algorithm>
 #include <climits>

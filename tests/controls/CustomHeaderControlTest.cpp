@@ -1,9 +1,9 @@
-#include "controls/CustomHeaderControl.h"
-#include "platform/Components.h"
-#include "platform/Controls.h"
-#include "platform/SysUtils.h"
-#include "platform/TestHooks.h"
 #include "ControlTestSupport.h"
+#include "controls/CustomHeaderControl.h"
+#include "platform/core/Components.h"
+#include "platform/core/SysUtils.h"
+#include "platform/testing/TestHooks.h"
+#include "platform/widgets/Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "controls/CustomMemo.h"
-#include "platform/Components.h"
-#include "platform/Forms.h"
-#include "platform/ModalTestHooks.h"
-#include "platform/Pointers.h"
+#include "platform/core/Components.h"
+#include "platform/graphics/Pointers.h"
+#include "platform/testing/ModalTestHooks.h"
+#include "platform/widgets/Forms.h"
 
 #include <gtest/gtest.h>
 

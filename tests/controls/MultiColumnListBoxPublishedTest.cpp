@@ -1,6 +1,6 @@
 #include "controls/MultiColumnListBox.h"
 #include "controls/MultiColumnListBoxPublished.h"
-#include "platform/FormReader.h"
+#include "platform/core/FormReader.h"
 
 #include <gtest/gtest.h>
 

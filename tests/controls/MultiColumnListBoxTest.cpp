@@ -1,12 +1,12 @@
-#include "controls/MultiColumnListBox.h"
-#include "platform/Components.h"
-#include "platform/Controls.h"
-#include "platform/Menus.h"
-#include "platform/StdCtrls.h"
-#include "platform/SysUtils.h"
-#include "platform/TestHooks.h"
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
+#include "controls/MultiColumnListBox.h"
+#include "platform/core/Components.h"
+#include "platform/core/SysUtils.h"
+#include "platform/testing/TestHooks.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/Menus.h"
+#include "platform/widgets/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "controls/SystemIconUnit.h"
-#include "platform/Components.h"
-#include "platform/Forms.h"
-#include "platform/ModalTestHooks.h"
+#include "platform/core/Components.h"
+#include "platform/testing/ModalTestHooks.h"
+#include "platform/widgets/Forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "dialogs/RVKMessageForm.h"
-#include "platform/Components.h"
-#include "platform/ModalTestHooks.h"
+#include "platform/core/Components.h"
+#include "platform/testing/ModalTestHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 //   window <left> <bottom> <width> <height>
 #include "app/MainFormUnit.h"
 #include "app/MainProgram.h"
-#include "platform/Application.h"
-#include "platform/RunTime.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/RunTime.h"
 
 #include <cstdio>
 #include <memory>

@@ -8,7 +8,7 @@
 //   profile_tool writemany <app> <prefix> <count>
 //                                             writes <prefix><i> = "value <i>", prints "ok"
 // The profile is the one the environment names (USER_INI).
-#include "platform/Profile.h"
+#include "platform/core/Profile.h"
 
 #include <sqlite3.h>
 

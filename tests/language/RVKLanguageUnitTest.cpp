@@ -1,6 +1,6 @@
 #include "language/RVKLanguageUnit.h"
 
-#include "platform/ExitChain.h"
+#include "platform/core/ExitChain.h"
 #include "support/ProfileAndListUnit.h"
 
 #include "TestSupport.h"

@@ -1,8 +1,8 @@
 #include "support/FontAndPointerUnit.h"
 
-#include "platform/Controls.h"
-#include "platform/ExitChain.h"
-#include "platform/Pointers.h"
+#include "platform/core/ExitChain.h"
+#include "platform/graphics/Pointers.h"
+#include "platform/widgets/Controls.h"
 
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "support/NulTextUnit.h"
 
-#include "platform/Process.h"
+#include "platform/core/Process.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "ChildProcess.h"
 #include "TestSupport.h"
-#include "platform/Profile.h"
-#include "platform/SysUtils.h"
+#include "platform/core/Profile.h"
+#include "platform/core/SysUtils.h"
 
 #include <gtest/gtest.h>
 

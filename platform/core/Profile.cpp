@@ -1,0 +1,336 @@
+#include "platform/core/Profile.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "BRLV": marks a database as this system's profile, so that a database of any other
+// kind found at the profile's path is recognised and left alone.
+constexpr int ProfileApplicationId = 0x42524C56;
+constexpr int DefaultBusyTimeoutMs = 5000;
+constexpr int MaxBusyTimeoutMs = 600000;
+
+constexpr const char* CreateTableSql =
+    "CREATE TABLE profile ("
+    " application TEXT NOT NULL,"
+    " key TEXT NOT NULL,"
+    " value BLOB NOT NULL,"
+    " PRIMARY KEY (application, key)"
+    ") WITHOUT ROWID";
+
+constexpr const char* UpsertSql =
+    "INSERT INTO profile (application, key, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (application, key) DO UPDATE SET value = excluded.value";
+
+constexpr const char* SelectSql = "SELECT value FROM profile WHERE application = ?1 AND key = ?2";
+
+thread_local ERRORID LastError = 0;
+
+// The profile's host path; empty when no location can be worked out. The path is made
+// absolute so that a name beginning with "file:" is never taken for a URI.
+std::string ProfilePath()
+{
+    std::error_code ec;
+    const char* userIni = std::getenv("USER_INI");
+    if (userIni && *userIni) {
+        fs::path path = fs::absolute(userIni, ec);
+        return ec ? std::string() : path.string();
+    }
+    fs::path base;
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base-directory rules ask.
+    if (configHome && configHome[0] == '/')
+        base = configHome;
+    else if (home && home[0] == '/')
+        base = fs::path(home) / ".config";
+    else
+        return {};
+    return (base / "brelvanite" / "user-profile.db").string();
+}
+
+// Only a regular file (or nothing yet) may be opened: a FIFO or a device at the profile's
+// path would make SQLite block or read garbage.
+bool IsUsableLocation(const std::string& path, bool& exists)
+{
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    exists = fs::exists(status);
+    return !exists || fs::is_regular_file(status);
+}
+
+class TConnection {
+public:
+    TConnection() = default;
+    TConnection(const TConnection&) = delete;
+    TConnection& operator=(const TConnection&) = delete;
+    ~TConnection() { sqlite3_close_v2(FDb); }
+
+    // Answers SQLite's extended result code.
+    int Open(const std::string& path, bool forWriting)
+    {
+        int flags = forWriting ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+        int rc = sqlite3_open_v2(path.c_str(), &FDb, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+        sqlite3_extended_result_codes(FDb, 1);
+        sqlite3_busy_timeout(FDb, ProfileBusyTimeoutMs());
+        sqlite3_db_config(FDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        return SQLITE_OK;
+    }
+
+    sqlite3* Db() const { return FDb; }
+
+    int Exec(const char* sql) { return sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr); }
+
+    // Runs a statement that answers one integer (a pragma, a count).
+    int QueryInt(const char* sql, long long& value)
+    {
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(FDb, sql, -1, &statement, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW) {
+                value = sqlite3_column_int64(statement, 0);
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                value = 0;
+                rc = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(statement);
+        return rc;
+    }
+
+    int QueryText(const char* sql, std::string& value)
+    {
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(FDb, sql, -1, &statement, nullptr);
+        value.clear();
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(statement, 0);
+                if (text)
+                    value = reinterpret_cast<const char*>(text);
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                rc = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(statement);
+        return rc;
+    }
+
+private:
+    sqlite3* FDb = nullptr;
+};
+
+// Inside the write transaction: an empty file (new, or left empty by a creator that
+// failed) is made a profile; anything else must already be one. A foreign database
+// answers SQLITE_NOTADB and is not touched. The transaction's write lock keeps any
+// other process from filling the file between the size check and the creation.
+int PrepareProfile(TConnection& connection, const std::string& path)
+{
+    std::error_code ec;
+    std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return SQLITE_CANTOPEN;
+    int rc = SQLITE_OK;
+    if (size == 0) {
+        rc = connection.Exec(("PRAGMA application_id = " + std::to_string(ProfileApplicationId)).c_str());
+        if (rc == SQLITE_OK)
+            rc = connection.Exec(CreateTableSql);
+        return rc;
+    }
+    long long applicationId = 0;
+    rc = connection.QueryInt("PRAGMA application_id", applicationId);
+    if (rc != SQLITE_OK)
+        return rc;
+    if (applicationId != ProfileApplicationId)
+        return SQLITE_NOTADB;
+    long long tables = 0;
+    rc = connection.QueryInt(
+        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'profile'", tables);
+    if (rc != SQLITE_OK)
+        return rc;
+    return tables == 1 ? SQLITE_OK : SQLITE_NOTADB;
+}
+
+// A rollback journal needs no shared-memory file, so readers also work where they may
+// not write, and on a network home. For the rollback modes the setting belongs to the
+// connection alone; leaving WAL mode rewrites the file's header, so that is done only
+// to a file already known to be a profile.
+int UseRollbackJournal(TConnection& connection)
+{
+    std::string mode;
+    int rc = connection.QueryText("PRAGMA journal_mode", mode);
+    if (rc != SQLITE_OK)
+        return rc;
+    if (mode == "wal") {
+        long long applicationId = 0;
+        rc = connection.QueryInt("PRAGMA application_id", applicationId);
+        if (rc != SQLITE_OK)
+            return rc;
+        if (applicationId != ProfileApplicationId)
+            return SQLITE_NOTADB;
+    }
+    return connection.Exec("PRAGMA journal_mode = DELETE");
+}
+
+int Upsert(TConnection& connection, const char* application, const char* key, const char* value)
+{
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(connection.Db(), UpsertSql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, application, static_cast<int>(std::strlen(application)), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, key, static_cast<int>(std::strlen(key)), SQLITE_TRANSIENT);
+        // A non-null pointer with length 0 binds an empty blob, not NULL.
+        sqlite3_bind_blob(statement, 3, value, static_cast<int>(std::strlen(value)), SQLITE_TRANSIENT);
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+int WriteValue(const char* application, const char* key, const char* value)
+{
+    std::string path = ProfilePath();
+    if (path.empty())
+        return SQLITE_CANTOPEN;
+    bool exists = false;
+    if (!IsUsableLocation(path, exists))
+        return SQLITE_CANTOPEN;
+    if (!exists) {
+        // A parent path that is a regular file ends here, before SQLite could create
+        // anything.
+        std::error_code ec;
+        fs::create_directories(fs::path(path).parent_path(), ec);
+        if (ec)
+            return SQLITE_CANTOPEN;
+    }
+
+    TConnection connection;
+    int rc = connection.Open(path, true);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = UseRollbackJournal(connection);
+    if (rc == SQLITE_OK)
+        rc = connection.Exec("PRAGMA synchronous = FULL");
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = connection.Exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = PrepareProfile(connection, path);
+    if (rc == SQLITE_OK)
+        rc = Upsert(connection, application, key, value);
+    if (rc == SQLITE_OK)
+        rc = connection.Exec("COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(connection.Db()))
+        connection.Exec("ROLLBACK");
+    return rc;
+}
+
+// Answers true and the stored bytes, or false for anything that is not a stored value.
+bool ReadValue(const char* application, const char* key, std::string& value)
+{
+    std::string path = ProfilePath();
+    bool exists = false;
+    if (path.empty() || !IsUsableLocation(path, exists) || !exists)
+        return false;
+    TConnection connection;
+    if (connection.Open(path, false) != SQLITE_OK)
+        return false;
+    long long applicationId = 0;
+    if (connection.QueryInt("PRAGMA application_id", applicationId) != SQLITE_OK
+        || applicationId != ProfileApplicationId)
+        return false;
+
+    sqlite3_stmt* statement = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(connection.Db(), SelectSql, -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, application, static_cast<int>(std::strlen(application)), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, key, static_cast<int>(std::strlen(key)), SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            // Whatever type another program stored, its bytes are the value.
+            const void* bytes = sqlite3_column_blob(statement, 0);
+            int size = sqlite3_column_bytes(statement, 0);
+            value.assign(bytes ? static_cast<const char*>(bytes) : "", bytes ? static_cast<std::size_t>(size) : 0);
+            found = true;
+        }
+    }
+    sqlite3_finalize(statement);
+    return found;
+}
+
+ULONG CopyOut(std::string_view text, void* buffer, ULONG bufferSize)
+{
+    std::size_t count = std::min<std::size_t>(text.size(), bufferSize - 1);
+    char* out = static_cast<char*>(buffer);
+    std::memcpy(out, text.data(), count);
+    out[count] = '\0';
+    return static_cast<ULONG>(count + 1);
+}
+
+} // namespace
+
+int ProfileBusyTimeoutMs()
+{
+    const char* text = std::getenv("BRELVANITE_PROFILE_BUSY_MS");
+    if (!text || !*text)
+        return DefaultBusyTimeoutMs;
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 0 || value > MaxBusyTimeoutMs)
+        return DefaultBusyTimeoutMs;
+    return static_cast<int>(value);
+}
+
+ULONG PrfQueryProfileString(HINI hini, const char* application, const char* key,
+    const char* defaultValue, void* buffer, ULONG bufferSize)
+{
+    if (!buffer || bufferSize == 0)
+        return 0;
+    std::string value;
+    if (hini == HINI_USERPROFILE && application && key && ReadValue(application, key, value))
+        return CopyOut(value, buffer, bufferSize);
+    if (!defaultValue) {
+        static_cast<char*>(buffer)[0] = '\0';
+        return 0;
+    }
+    return CopyOut(defaultValue, buffer, bufferSize);
+}
+
+BOOL PrfWriteProfileString(HINI hini, const char* application, const char* key, const char* value)
+{
+    int rc = SQLITE_MISUSE;
+    if (hini == HINI_USERPROFILE && application && key && value)
+        rc = WriteValue(application, key, value);
+    if (rc == SQLITE_OK)
+        return TRUE;
+    LastError = static_cast<ERRORID>(rc);
+    return FALSE;
+}
+
+ERRORID WinGetLastError(HAB)
+{
+    ERRORID error = LastError;
+    LastError = 0;
+    return error;
+}

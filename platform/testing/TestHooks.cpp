@@ -1,0 +1,177 @@
+#include "platform/testing/TestHooks.h"
+
+#include "platform/widgets/ControlsPrivate.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QWindow>
+
+struct TTestImagePrivate {
+    QImage Image;
+};
+
+TTestImage::TTestImage()
+    : FPrivate(std::make_unique<TTestImagePrivate>())
+{
+}
+
+TTestImage::~TTestImage() = default;
+TTestImage::TTestImage(TTestImage&&) noexcept = default;
+TTestImage& TTestImage::operator=(TTestImage&&) noexcept = default;
+
+int TTestImage::Width() const { return FPrivate->Image.width(); }
+int TTestImage::Height() const { return FPrivate->Image.height(); }
+
+TColor TTestImage::Pixel(int x, int y) const
+{
+    const QImage& image = FPrivate->Image;
+    int qy = image.height() - 1 - y;
+    if (x < 0 || x >= image.width() || qy < 0 || qy >= image.height())
+        return 0xFFFFFFFFu;
+    return image.pixel(x, qy) & 0xFFFFFFu;
+}
+
+bool TTestImage::SavePng(const std::string& path) const { return FPrivate->Image.save(ToQString(path), "PNG"); }
+
+void SetTextAntialiasing(bool on) { GTextAntialiasing = on; }
+
+void TestProcessEvents()
+{
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+namespace {
+
+TControl& TopLevel(TControl& control)
+{
+    TControl* top = &control;
+    while (top->Parent())
+        top = top->Parent();
+    return *top;
+}
+
+void EnsureShown(TControl& control)
+{
+    GTextAntialiasing = false;
+    TControl& top = TopLevel(control);
+    if (!top.Showing())
+        top.Show();
+    control.HandleNeeded();
+    TestProcessEvents();
+}
+
+void InvalidateTree(TControl& control)
+{
+    control.Invalidate();
+    for (int i = 0; i < control.ControlCount(); ++i)
+        InvalidateTree(*control.Controls(i));
+}
+
+TTestImage Grab(TControl& control)
+{
+    TTestImage image;
+    QWidget* widget = control.Private().Widget;
+    image.Private().Image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+Qt::MouseButton ToQtButton(TMouseButton button)
+{
+    switch (button) {
+    case mbRight:
+        return Qt::RightButton;
+    case mbMiddle:
+        return Qt::MiddleButton;
+    default:
+        return Qt::LeftButton;
+    }
+}
+
+Qt::KeyboardModifiers ToModifiers(TShiftState shift)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (shift & ssShift)
+        modifiers |= Qt::ShiftModifier;
+    if (shift & ssAlt)
+        modifiers |= Qt::AltModifier;
+    if (shift & ssCtrl)
+        modifiers |= Qt::ControlModifier;
+    return modifiers;
+}
+
+Qt::MouseButtons GButtons;
+// The time stamps of the messages: far apart between calls, so that two presses of
+// separate calls never make a double click, and close within a double click.
+quint64 GClock = 1000000;
+
+// Hands the event to the top-level window, which finds the receiving widget the way
+// the window system's input does: under the point, or the one holding the mouse.
+void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TShiftState shift, int x, int y, quint64 time)
+{
+    EnsureShown(control);
+    QWidget* widget = control.Private().Widget;
+    QWidget* window = widget->window();
+    QPoint local(x, control.Height() - 1 - y);
+    QPointF inWindow = widget->mapTo(window, local);
+    QPointF global = window->mapToGlobal(inWindow);
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        GButtons |= button;
+    else if (type == QEvent::MouseButtonRelease)
+        GButtons &= ~Qt::MouseButtons(button);
+    QMouseEvent event(type, inWindow, inWindow, global, button, GButtons, ToModifiers(shift));
+    event.setTimestamp(time);
+    if (QWindow* handle = window->windowHandle())
+        QApplication::sendEvent(handle, &event);
+    else
+        QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+TTestImage RenderControl(TControl& control)
+{
+    EnsureShown(control);
+    InvalidateTree(control);
+    return Grab(control);
+}
+
+TTestImage GrabControl(TControl& control)
+{
+    EnsureShown(control);
+    return Grab(control);
+}
+
+static quint64 NextCall()
+{
+    GClock += 100000;
+    return GClock;
+}
+
+void TestMousePress(TControl& control, TMouseButton button, TShiftState shift, int x, int y)
+{
+    SendMouse(control, QEvent::MouseButtonPress, ToQtButton(button), shift, x, y, NextCall());
+}
+
+void TestMouseMove(TControl& control, TShiftState shift, int x, int y)
+{
+    SendMouse(control, QEvent::MouseMove, Qt::NoButton, shift, x, y, NextCall());
+}
+
+void TestMouseRelease(TControl& control, TMouseButton button, TShiftState shift, int x, int y)
+{
+    SendMouse(control, QEvent::MouseButtonRelease, ToQtButton(button), shift, x, y, NextCall());
+}
+
+void TestMouseDoubleClick(TControl& control, TMouseButton button, TShiftState shift, int x, int y)
+{
+    // As the toolkit's input sends it: the second press comes before its double click.
+    Qt::MouseButton qbutton = ToQtButton(button);
+    quint64 time = NextCall();
+    SendMouse(control, QEvent::MouseButtonPress, qbutton, shift, x, y, time);
+    SendMouse(control, QEvent::MouseButtonRelease, qbutton, shift, x, y, time + 10);
+    SendMouse(control, QEvent::MouseButtonPress, qbutton, shift, x, y, time + 20);
+    SendMouse(control, QEvent::MouseButtonDblClick, qbutton, shift, x, y, time + 20);
+    SendMouse(control, QEvent::MouseButtonRelease, qbutton, shift, x, y, time + 30);
+}

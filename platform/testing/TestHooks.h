@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/graphics/Graphics.h"
+#include "platform/widgets/Controls.h"
+
+#include <memory>
+#include <string>
+
+// Helpers for tests only: pictures of controls and mouse input through the toolkit's
+// own event path. Using them switches text antialiasing off for the whole process, so
+// that the colours of text pixels are exact.
+
+struct TTestImagePrivate;
+
+// A picture of a control, read in the window system's coordinates.
+class TTestImage {
+public:
+    TTestImage();
+    ~TTestImage();
+    TTestImage(TTestImage&&) noexcept;
+    TTestImage& operator=(TTestImage&&) noexcept;
+
+    int Width() const;
+    int Height() const;
+    // The colour at (X, Y) (origin bottom-left) as 0x00RRGGBB; 0xFFFFFFFF outside.
+    TColor Pixel(int x, int y) const;
+    bool SavePng(const std::string& path) const;
+
+    TTestImagePrivate& Private() const { return *FPrivate; }
+
+private:
+    std::unique_ptr<TTestImagePrivate> FPrivate;
+};
+
+// Shows the control's top-level window if it is not on the screen yet, repaints the
+// whole control through Paint, and answers the picture with its children.
+TTestImage RenderControl(TControl& control);
+// The picture as it is on the screen now, direct drawings included; only what is
+// invalid is repainted first.
+TTestImage GrabControl(TControl& control);
+
+// Mouse input at (X, Y) in the control's coordinates. The control's top-level window is
+// shown first if needed; the pressed buttons are remembered between the calls.
+void TestMousePress(TControl& control, TMouseButton button, TShiftState shift, int x, int y);
+void TestMouseMove(TControl& control, TShiftState shift, int x, int y);
+void TestMouseRelease(TControl& control, TMouseButton button, TShiftState shift, int x, int y);
+// A double click as the toolkit's input sends it; the control sees press, release,
+// double click, release.
+void TestMouseDoubleClick(TControl& control, TMouseButton button, TShiftState shift, int x, int y);
+
+// Runs the toolkit's pending events (delayed layouts, posted repaints).
+void TestProcessEvents();
+// Turns text antialiasing on or off for all drawing (off once a test hook is used).
+void SetTextAntialiasing(bool on);

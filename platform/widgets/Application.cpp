@@ -1,0 +1,183 @@
+#include "platform/widgets/Application.h"
+
+#include "platform/core/FormReader.h"
+#include "platform/widgets/ControlsPrivate.h"
+#include "platform/widgets/FormsPrivate.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+TApplication* GApplication = nullptr;
+
+struct TAutoCreateForm {
+    TComponentClass FormClass;
+    std::function<TForm*()> Get;
+    std::function<void(TForm*)> Set;
+};
+
+std::vector<TAutoCreateForm>& AutoCreateForms()
+{
+    static std::vector<TAutoCreateForm> forms;
+    return forms;
+}
+
+TCriticalErrorHook& CriticalErrorHook()
+{
+    static TCriticalErrorHook hook;
+    return hook;
+}
+
+// Ends the loop when the main form's window goes away.
+class TMainFormWatch : public QObject {
+public:
+    TMainFormWatch(TForm* form, QEventLoop* loop)
+        : FForm(form)
+        , FLoop(loop)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Hide || event->type() == QEvent::Close || event->type() == QEvent::Destroy)
+            && !FForm->FormPrivate().Frame->isVisible())
+            FLoop->quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm* FForm;
+    QEventLoop* FLoop;
+};
+
+std::string MessageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown exception";
+    }
+}
+
+} // namespace
+
+TApplication::TApplication(TComponent* owner)
+    : TComponent(owner)
+{
+    GApplication = this;
+    FPreviousHandler = SetEventExceptionHandler([this](std::exception_ptr error) { HandleException(error); });
+}
+
+TApplication::~TApplication()
+{
+    SetEventExceptionHandler(std::move(FPreviousHandler));
+    DestroyComponents();
+    if (GApplication == this)
+        GApplication = nullptr;
+}
+
+TApplication* Application() noexcept { return GApplication; }
+
+void TApplication::CreateForm(const TComponentClass& formClass, TForm*& reference)
+{
+    CreateFormInto(formClass, [&reference](TForm* form) { reference = form; });
+}
+
+void TApplication::CreateFormInto(const TComponentClass& formClass, const std::function<void(TForm*)>& publish)
+{
+    TComponent* component = CreateComponent(formClass, this);
+    auto* form = dynamic_cast<TForm*>(component);
+    if (!form) {
+        delete component;
+        throw Exception("Not a form class: " + formClass.Name.Str());
+    }
+    publish(form);
+    try {
+        InitInheritedComponent(form);
+        if (!FMainForm)
+            FMainForm = form;
+        form->DoCreate();
+    } catch (...) {
+        if (FMainForm == form)
+            FMainForm = nullptr;
+        publish(nullptr);
+        delete form;
+        throw;
+    }
+}
+
+void TApplication::Run()
+{
+    for (const TAutoCreateForm& entry : AutoCreateForms())
+        if (!entry.Get()) {
+            TForm* form = nullptr;
+            CreateForm(entry.FormClass, form);
+            entry.Set(form);
+        }
+    if (!FMainForm || FTerminated)
+        return;
+    FMainForm->Show();
+    QEventLoop loop;
+    TMainFormWatch watch(FMainForm, &loop);
+    QPointer<QWidget> frame = FMainForm->FormPrivate().Frame;
+    frame->installEventFilter(&watch);
+    FQuitLoop = [&loop] { loop.quit(); };
+    if (frame->isVisible() && !FTerminated)
+        loop.exec();
+    FQuitLoop = nullptr;
+    if (frame)
+        frame->removeEventFilter(&watch);
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    if (FQuitLoop)
+        FQuitLoop();
+}
+
+void TApplication::HandleException(std::exception_ptr error)
+{
+    std::string message = MessageOf(error);
+    const BoundedString title("Critical Error");
+    bool end = false;
+    if (CriticalErrorHook()) {
+        end = CriticalErrorHook()(title, message);
+    } else {
+        QMessageBox box(QMessageBox::Critical, ToQString(title.View()), ToQString(message),
+            QMessageBox::Yes | QMessageBox::No);
+        box.setInformativeText(QStringLiteral("End the program?"));
+        box.setDefaultButton(QMessageBox::No);
+        end = box.exec() == QMessageBox::Yes;
+    }
+    if (end)
+        Terminate();
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FMainForm)
+        FMainForm = nullptr;
+}
+
+void AddAutoCreateFormEntry(const TComponentClass& formClass, std::function<TForm*()> get, std::function<void(TForm*)> set)
+{
+    AutoCreateForms().push_back({ formClass, std::move(get), std::move(set) });
+}
+
+void ClearAutoCreateForms() { AutoCreateForms().clear(); }
+
+TCriticalErrorHook SetCriticalErrorHook(TCriticalErrorHook hook)
+{
+    TCriticalErrorHook previous = std::move(CriticalErrorHook());
+    CriticalErrorHook() = std::move(hook);
+    return previous;
+}

@@ -1,0 +1,209 @@
+#include "platform/widgets/Edits.h"
+
+#include "platform/widgets/ControlsPrivate.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+template <class F>
+void Guarded(F call)
+{
+    try {
+        call();
+    } catch (...) {
+        HandleEventException(std::current_exception());
+    }
+}
+
+// Refuses an edit that would make the text longer than the byte limit or put a
+// non-digit into a numbers-only field, so the field never holds what the program
+// could not store.
+class TEditValidator : public QValidator {
+public:
+    TEditValidator(TEdit* edit, QObject* parent)
+        : QValidator(parent)
+        , FEdit(edit)
+    {
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        if (FEdit->NumbersOnly())
+            for (QChar c : input)
+                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                    return Invalid;
+        if (static_cast<int>(input.toUtf8().size()) > FEdit->ByteLimit())
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    TEdit* FEdit;
+};
+
+} // namespace
+
+struct TEditPrivate : TControlPrivate {
+    QLineEdit* Line = nullptr;
+};
+
+struct TComboBoxPrivate : TControlPrivate {
+    QComboBox* Combo = nullptr;
+};
+
+BoundedString CutAtCharacter(const BoundedString& text, int limit)
+{
+    if (limit < 0)
+        limit = 0;
+    if (static_cast<int>(text.Length()) <= limit)
+        return text;
+    std::size_t end = static_cast<std::size_t>(limit);
+    // A continuation byte (10xxxxxx) at the cut means a character is split: step back
+    // to its lead byte and leave the whole character out.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.Sub(0, end);
+}
+
+TEdit::TEdit(TComponent* owner)
+    : TControl(owner, [] {
+        auto impl = std::make_unique<TEditPrivate>();
+        impl->Line = new QLineEdit();
+        impl->Widget = impl->Line;
+        return impl;
+    }())
+{
+    FEdit = static_cast<TEditPrivate*>(&Private());
+    FEdit->Line->setValidator(new TEditValidator(this, FEdit->Line));
+    QObject::connect(FEdit->Line, &QLineEdit::textChanged, FEdit->Line, [this](const QString&) {
+        if (OnChange)
+            Guarded([&] { OnChange(this); });
+    });
+}
+
+TEdit::~TEdit()
+{
+    // The validator and the change signal point back at this object.
+    QObject::disconnect(FEdit->Line, nullptr, nullptr, nullptr);
+}
+
+void TEdit::SetupDefaults()
+{
+    TControl::SetupDefaults();
+    SetBounds(Left(), Bottom(), 120, 28);
+    SetTabStop(true);
+    SetColor(clEntryField);
+}
+
+BoundedString TEdit::Text() const { return BoundedString(FromQString(FEdit->Line->text())); }
+
+int TEdit::ByteLimit() const noexcept
+{
+    return FMaxLength <= 0 || FMaxLength > static_cast<int>(BoundedString::MaxLength)
+        ? static_cast<int>(BoundedString::MaxLength)
+        : FMaxLength;
+}
+
+void TEdit::SetText(const BoundedString& text)
+{
+    BoundedString cut = CutAtCharacter(text, ByteLimit());
+    if (FNumbersOnly) {
+        BoundedString digits;
+        for (char c : cut.View())
+            if (c >= '0' && c <= '9')
+                digits += c;
+        cut = digits;
+    }
+    FEdit->Line->setText(ToQString(cut.View()));
+}
+
+void TEdit::SetMaxLength(int maxLength)
+{
+    FMaxLength = std::max(maxLength, 0);
+    BoundedString text = Text();
+    if (static_cast<int>(text.Length()) > ByteLimit())
+        SetText(text);
+}
+
+void TEdit::SetNumbersOnly(bool numbersOnly)
+{
+    FNumbersOnly = numbersOnly;
+    if (numbersOnly)
+        SetText(Text());
+}
+
+bool TEdit::ReadOnly() const noexcept { return FEdit->Line->isReadOnly(); }
+
+void TEdit::SetReadOnly(bool readOnly) { FEdit->Line->setReadOnly(readOnly); }
+
+void TEdit::SelectAll() { FEdit->Line->selectAll(); }
+
+void TEdit::ColorChanged()
+{
+    QPalette palette = FEdit->Line->palette();
+    palette.setColor(QPalette::Base, ToQColor(Color()));
+    palette.setColor(QPalette::Text, ToQColor(PenColor()));
+    FEdit->Line->setPalette(palette);
+    TControl::ColorChanged();
+}
+
+TComboBox::TComboBox(TComponent* owner)
+    : TControl(owner, [] {
+        auto impl = std::make_unique<TComboBoxPrivate>();
+        impl->Combo = new QComboBox();
+        impl->Combo->setEditable(false);
+        impl->Widget = impl->Combo;
+        return impl;
+    }())
+    , FItems(std::make_unique<TStringList>())
+{
+    FCombo = static_cast<TComboBoxPrivate*>(&Private());
+    FItems->OnChange = [this](TStrings*) { SyncItems(); };
+    QObject::connect(FCombo->Combo, &QComboBox::activated, FCombo->Combo, [this](int index) {
+        if (OnItemSelect)
+            Guarded([&] { OnItemSelect(this, index); });
+    });
+}
+
+TComboBox::~TComboBox() { QObject::disconnect(FCombo->Combo, nullptr, nullptr, nullptr); }
+
+void TComboBox::SetupDefaults()
+{
+    TControl::SetupDefaults();
+    SetBounds(Left(), Bottom(), 120, 28);
+    SetTabStop(true);
+}
+
+TStrings& TComboBox::Items() noexcept { return *FItems; }
+
+void TComboBox::SyncItems()
+{
+    QComboBox* combo = FCombo->Combo;
+    int index = combo->currentIndex();
+    QSignalBlocker blocker(combo);
+    combo->clear();
+    for (int i = 0; i < FItems->Count(); ++i)
+        combo->addItem(ToQString(FItems->Strings(i)));
+    combo->setCurrentIndex(index < FItems->Count() ? index : -1);
+}
+
+int TComboBox::ItemIndex() const { return FCombo->Combo->currentIndex(); }
+
+void TComboBox::SetItemIndex(int index)
+{
+    FCombo->Combo->setCurrentIndex(index >= 0 && index < FItems->Count() ? index : -1);
+}
+
+BoundedString TComboBox::Text() const
+{
+    int index = ItemIndex();
+    return index < 0 ? BoundedString() : BoundedString(std::string_view(FItems->Strings(index)));
+}
+
+void TComboBox::SetText(const BoundedString& text) { SetItemIndex(FItems->IndexOf(text.View())); }

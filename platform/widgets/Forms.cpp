@@ -1,0 +1,563 @@
+#include "platform/widgets/Forms.h"
+
+#include "platform/graphics/PointersQt.h"
+#include "platform/widgets/Buttons.h"
+#include "platform/widgets/FormsPrivate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+std::uint32_t FrameIconId = 0;
+TModalShownHook GModalShownHook = nullptr;
+
+namespace {
+
+constexpr int DialogBorderWidth = 4;
+constexpr int TitleHeight = 22;
+
+int ScreenHeight()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
+void Guarded(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (...) {
+        HandleEventException(std::current_exception());
+    }
+}
+
+void CollectButtons(const TControl* control, std::vector<TButton*>& buttons)
+{
+    for (int i = 0; i < control->ControlCount(); ++i) {
+        TControl* child = control->Controls(i);
+        if (auto* button = dynamic_cast<TButton*>(child))
+            buttons.push_back(button);
+        CollectButtons(child, buttons);
+    }
+}
+
+bool Pressable(const TButton* button) { return button->Visible() && button->Enabled(); }
+
+// The parts of the title bar, in the frame's toolkit coordinates.
+struct TTitleBarLayout {
+    QRect Bar;
+    QRect SystemMenu;
+    QRect Minimize;
+    QRect Maximize;
+    QRect Text;
+};
+
+// The frame of a form, drawn by the platform: border, title bar, system menu.
+class TFrameWidget : public QWidget {
+public:
+    explicit TFrameWidget(TFormPrivate* form)
+        : FForm(form)
+    {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    TTitleBarLayout Layout() const
+    {
+        TForm* form = FForm->Form();
+        TTitleBarLayout layout;
+        int border = form->FrameBorderWidth();
+        int title = form->TitleBarHeight();
+        if (title <= 0)
+            return layout;
+        layout.Bar = QRect(border, border, width() - 2 * border, title);
+        int right = layout.Bar.right() + 1;
+        if (form->BorderIcons() & biMaximize) {
+            layout.Maximize = QRect(right - title, border, title, title);
+            right -= title;
+        }
+        if (form->BorderIcons() & biMinimize) {
+            layout.Minimize = QRect(right - title, border, title, title);
+            right -= title;
+        }
+        int left = border;
+        if (form->BorderIcons() & biSystemMenu) {
+            layout.SystemMenu = QRect(border, border, title, title);
+            left += title;
+        }
+        layout.Text = QRect(left, border, std::max(0, right - left), title);
+        return layout;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        TForm* form = FForm->Form();
+        QPainter painter(this);
+        QRect all = rect();
+        painter.fillRect(all, ToQColor(clDlgWindow));
+        int border = form->FrameBorderWidth();
+        if (border > 0) {
+            painter.setPen(ToQColor(clBtnHighlight));
+            painter.drawLine(all.topLeft(), all.topRight());
+            painter.drawLine(all.topLeft(), all.bottomLeft());
+            painter.setPen(ToQColor(cl3DDkShadow));
+            painter.drawLine(all.bottomLeft(), all.bottomRight());
+            painter.drawLine(all.topRight(), all.bottomRight());
+        }
+        TTitleBarLayout layout = Layout();
+        if (layout.Bar.isEmpty())
+            return;
+        bool active = isActiveWindow();
+        painter.fillRect(layout.Bar, ToQColor(active ? clActiveCaption : clInactiveCaption));
+        if (!layout.SystemMenu.isEmpty())
+            DrawSystemMenu(painter, layout.SystemMenu);
+        if (!layout.Minimize.isEmpty())
+            DrawTitleButton(painter, layout.Minimize, false);
+        if (!layout.Maximize.isEmpty())
+            DrawTitleButton(painter, layout.Maximize, true);
+        painter.setPen(ToQColor(active ? clCaptionText : clInactiveCaptionText));
+        painter.setFont(ToQFont(form->Font()));
+        QString text = painter.fontMetrics().elidedText(ToQString(form->Caption().View()), Qt::ElideRight,
+            std::max(0, layout.Text.width() - 4));
+        painter.drawText(layout.Text, Qt::AlignCenter, text);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        QPoint at = event->position().toPoint();
+        TTitleBarLayout layout = Layout();
+        if (layout.SystemMenu.contains(at)) {
+            ShowSystemMenu(mapToGlobal(layout.SystemMenu.bottomLeft()));
+        } else if (layout.Minimize.contains(at)) {
+            showMinimized();
+        } else if (layout.Maximize.contains(at)) {
+            if (FForm->Form()->BorderStyle() == bsSizeable)
+                isMaximized() ? showNormal() : showMaximized();
+        } else if (layout.Bar.contains(at) && windowHandle()) {
+            windowHandle()->startSystemMove();
+        }
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        // A double click on the system-menu button is the close command, as in the
+        // window system's frames.
+        if (event->button() == Qt::LeftButton && Layout().SystemMenu.contains(event->position().toPoint()))
+            Guarded([this] { FForm->Form()->Close(); });
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        TForm* form = FForm->Form();
+        bool pressed = false;
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+            Guarded([&] { pressed = form->PressCancel(); });
+        else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            Guarded([&] { pressed = form->PressDefault(); });
+        if (pressed)
+            event->accept();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        TForm* form = FForm->Form();
+        if (!form || form->ComponentState() & csDestroying) {
+            event->accept();
+            return;
+        }
+        if (FForm->Closing) {
+            event->accept();
+            return;
+        }
+        // The frame's close command goes through the form, which may refuse it or end a
+        // modal run instead of closing the window itself.
+        event->ignore();
+        Guarded([form] { form->Close(); });
+    }
+
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        if (!isVisible() || FForm->Placing)
+            return;
+        TForm* form = FForm->Form();
+        QRect frame = geometry();
+        int bottom = ScreenHeight() - frame.y() - frame.height();
+        if (frame.x() != form->Left() || bottom != form->Bottom())
+            form->SetBounds(frame.x(), bottom, form->Width(), form->Height());
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (FForm->Placing)
+            return;
+        // The window manager sized the window (maximised or restored it): the form
+        // follows, so that its client area and children fit the new frame.
+        TForm* form = FForm->Form();
+        QRect frame = geometry();
+        if (frame.width() != form->Width() || frame.height() != form->Height())
+            form->SetBounds(frame.x(), ScreenHeight() - frame.y() - frame.height(), frame.width(), frame.height());
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange)
+            update();
+    }
+
+private:
+    void DrawSystemMenu(QPainter& painter, const QRect& box)
+    {
+        painter.fillRect(box, ToQColor(clBtnFace));
+        HPOINTER icon = FForm->Form()->FrameIcon();
+        TDecodedImage image;
+        if (icon && QueryPointerHandle(icon, image) && !image.Empty()) {
+            QRect target = box.adjusted(1, 1, -1, -1);
+            painter.drawImage(target, ToQImage(image));
+            return;
+        }
+        // Without an icon the button shows the window system's system-menu bar.
+        QRect bar(box.left() + 4, box.center().y() - 1, box.width() - 8, 3);
+        painter.fillRect(bar, ToQColor(clBtnText));
+    }
+
+    void DrawTitleButton(QPainter& painter, const QRect& box, bool maximize)
+    {
+        painter.fillRect(box.adjusted(1, 1, -1, -1), ToQColor(clBtnFace));
+        painter.setPen(ToQColor(clBtnText));
+        if (maximize)
+            painter.drawRect(box.adjusted(5, 5, -6, -6));
+        else
+            painter.fillRect(QRect(box.center().x() - 1, box.center().y() - 1, 3, 3), ToQColor(clBtnText));
+    }
+
+    void ShowSystemMenu(const QPoint& at)
+    {
+        TForm* form = FForm->Form();
+        QMenu menu(this);
+        if (form->BorderIcons() & biMinimize)
+            menu.addAction(QStringLiteral("Mi&nimize"), this, [this] { showMinimized(); });
+        menu.addAction(QStringLiteral("&Close\tAlt+F4"), this, [form] { Guarded([form] { form->Close(); }); });
+        menu.exec(at);
+    }
+
+    TFormPrivate* FForm;
+};
+
+} // namespace
+
+TFormPrivate::TFormPrivate()
+{
+    CreateCustomWidget();
+    Frame = new TFrameWidget(this);
+    Viewport = new QWidget(Frame);
+    Widget->setParent(Viewport);
+}
+
+TFormPrivate::~TFormPrivate()
+{
+    if (ModalLoop)
+        ModalLoop->quit();
+    // The control deletes its surface widget itself; should it still be here, it leaves
+    // the frame first so that it is not deleted twice.
+    if (Widget)
+        Widget->setParent(nullptr);
+    delete Frame;
+}
+
+TForm::TForm(TComponent* owner)
+    : TControl(owner, std::make_unique<TFormPrivate>())
+{
+    FForm = static_cast<TFormPrivate*>(&Private());
+    ApplyFrameGeometry();
+}
+
+TForm::~TForm()
+{
+    IncludeState(csDestroying);
+    if (FForm->ModalResultOut)
+        *FForm->ModalResultOut = FModalResult;
+}
+
+void TForm::SetupDefaults() { TControl::SetupDefaults(); }
+
+int TForm::FrameBorderWidth() const noexcept { return FBorderStyle == bsNone ? 0 : DialogBorderWidth; }
+
+int TForm::TitleBarHeight() const noexcept { return FBorderStyle == bsNone ? 0 : TitleHeight; }
+
+int TForm::ClientWidth() const noexcept { return std::max(0, Width() - 2 * FrameBorderWidth()); }
+
+int TForm::ClientHeight() const noexcept
+{
+    return std::max(0, Height() - 2 * FrameBorderWidth() - TitleBarHeight());
+}
+
+void TForm::SetClientWidth(int width) { SetWidth(std::max(0, width) + 2 * FrameBorderWidth()); }
+
+void TForm::SetClientHeight(int height)
+{
+    SetHeight(std::max(0, height) + 2 * FrameBorderWidth() + TitleBarHeight());
+}
+
+void TForm::SetBounds(int left, int bottom, int width, int height)
+{
+    TControl::SetBounds(left, bottom, width, height);
+    ApplyFrameGeometry();
+}
+
+void TForm::ApplyFrameGeometry()
+{
+    int border = FrameBorderWidth();
+    int title = TitleBarHeight();
+    int clientWidth = ClientWidth();
+    int clientHeight = ClientHeight();
+    FForm->Placing = true;
+    FForm->Frame->setGeometry(Left(), ScreenHeight() - Bottom() - Height(), Width(), Height());
+    FForm->Placing = false;
+    FForm->Viewport->setGeometry(border, border + title, clientWidth, clientHeight);
+    FForm->Widget->setGeometry(0, clientHeight - Height(), clientWidth, Height());
+    FForm->Frame->update();
+}
+
+void TForm::SetCaption(const BoundedString& caption)
+{
+    FCaption = caption;
+    FForm->Frame->setWindowTitle(ToQString(caption.View()));
+    FForm->Frame->update();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style)
+{
+    if (style == FBorderStyle)
+        return;
+    FBorderStyle = style;
+    ApplyFrameGeometry();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons)
+{
+    FBorderIcons = icons;
+    FForm->Frame->update();
+}
+
+void TForm::SetVisible(bool visible)
+{
+    if (!visible) {
+        TControl::SetVisible(false);
+        FForm->Frame->hide();
+        return;
+    }
+    TControl::SetVisible(true);
+    ShowFrame();
+}
+
+void TForm::ShowFrame()
+{
+    if (FPosition == poScreenCenter)
+        SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(), Height());
+    QWidget* frame = FForm->Frame;
+    frame->show();
+    frame->activateWindow();
+    if (FActiveControl)
+        FActiveControl->SetFocus();
+}
+
+void TForm::SetupShow()
+{
+    TControl::SetupShow();
+    TDecodedImage image;
+    if (FrameIconId == 0 || !QueryIconResource(FrameIconId, image))
+        return;
+    FFrameIcon = CreatePointerHandle(image);
+    FForm->Frame->setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(image))));
+    FForm->Frame->update();
+}
+
+TModalResult TForm::ShowModal()
+{
+    if (FModal)
+        return mrNone;
+    TModalResult result = mrNone;
+    std::shared_ptr<bool> alive = Private().Alive;
+    QWidget* frame = FForm->Frame;
+    FModalResult = mrNone;
+    FModal = true;
+    struct TModalScope {
+        TForm* Form;
+        std::shared_ptr<bool> Alive;
+        // The window that was active before, unless a handler destroyed it meanwhile.
+        QPointer<QWidget> Previous;
+        ~TModalScope()
+        {
+            if (!*Alive)
+                return;
+            Form->FModal = false;
+            Form->FForm->ModalResultOut = nullptr;
+            Form->Hide();
+            Form->FForm->Frame->setWindowModality(Qt::NonModal);
+            if (Previous)
+                Previous->activateWindow();
+        }
+    } scope { this, alive, QPointer<QWidget>(QApplication::activeWindow()) };
+    FForm->ModalResultOut = &result;
+    frame->setWindowModality(Qt::ApplicationModal);
+    Show();
+    if (*alive && GModalShownHook)
+        GModalShownHook(*this);
+    if (*alive && FModalResult == mrNone) {
+        QEventLoop loop;
+        FForm->ModalLoop = &loop;
+        loop.exec();
+        if (*alive)
+            FForm->ModalLoop = nullptr;
+    }
+    if (*alive)
+        result = FModalResult;
+    return result;
+}
+
+void TForm::SetModalResult(TModalResult result)
+{
+    FModalResult = result;
+    if (result != mrNone && FForm->ModalLoop)
+        FForm->ModalLoop->quit();
+}
+
+bool TForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::Close()
+{
+    std::shared_ptr<bool> alive = Private().Alive;
+    if (!CloseQuery() || !*alive)
+        return;
+    if (FModal) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    TControl::SetVisible(false);
+    // Through the toolkit's close, so that the last window closing ends its loop.
+    FForm->Closing = true;
+    FForm->Frame->close();
+    if (*alive)
+        FForm->Closing = false;
+}
+
+void TForm::SetActiveControl(TControl* control)
+{
+    if (control == FActiveControl)
+        return;
+    FActiveControl = control;
+    if (control) {
+        control->FreeNotification(this);
+        if (Showing())
+            control->SetFocus();
+    }
+}
+
+TButton* TForm::CancelButton() const
+{
+    std::vector<TButton*> buttons;
+    CollectButtons(this, buttons);
+    for (TButton* button : buttons)
+        if (button->Cancel() && Pressable(button))
+            return button;
+    return nullptr;
+}
+
+TButton* TForm::DefaultButton() const
+{
+    std::vector<TButton*> buttons;
+    CollectButtons(this, buttons);
+    for (TButton* button : buttons)
+        if (button->Default() && Pressable(button))
+            return button;
+    return nullptr;
+}
+
+bool TForm::PressCancel()
+{
+    TButton* button = CancelButton();
+    if (!button)
+        return false;
+    button->Click();
+    return true;
+}
+
+bool TForm::PressDefault()
+{
+    std::vector<TButton*> buttons;
+    CollectButtons(this, buttons);
+    TButton* target = nullptr;
+    for (TButton* button : buttons)
+        if (button->Focused() && Pressable(button))
+            target = button;
+    if (!target)
+        target = DefaultButton();
+    if (!target)
+        return false;
+    target->Click();
+    return true;
+}
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TForm::Notification(TComponent* component, TOperation operation)
+{
+    TControl::Notification(component, operation);
+    if (operation == opRemove && component == FActiveControl)
+        FActiveControl = nullptr;
+}
+
+TDialog::TDialog(TComponent* owner)
+    : TForm(owner)
+{
+    FormPrivate().Frame->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+}
+
+void TDialog::SetupDefaults()
+{
+    TForm::SetupDefaults();
+    SetBorderStyle(bsDialog);
+    SetBorderIcons(biSystemMenu);
+    SetPosition(poScreenCenter);
+}
+
+TForm* GetParentForm(const TControl* control)
+{
+    for (const TControl* c = control; c; c = c->Parent())
+        if (auto* form = dynamic_cast<const TForm*>(c))
+            return const_cast<TForm*>(form);
+    return nullptr;
+}

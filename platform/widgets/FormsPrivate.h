@@ -1,0 +1,37 @@
+#pragma once
+
+// For the platform's own window code only: the toolkit side of forms. Nothing above
+// platform/ includes this.
+
+#include "platform/widgets/ControlsPrivate.h"
+#include "platform/widgets/Forms.h"
+
+#include <QEventLoop>
+#include <QWidget>
+
+// A form's toolkit side. Frame is the top-level window, drawn by the platform; Viewport
+// is its client area; Widget (the form's own surface, where its children live) sits in
+// the viewport with its lower edge on the client area's lower edge and is as high as the
+// whole window, so that children placed from the form's outer height land where the
+// client area's coordinates put them.
+struct TFormPrivate : TControlPrivate {
+    TFormPrivate();
+    ~TFormPrivate() override;
+
+    TForm* Form() const { return static_cast<TForm*>(Control); }
+
+    QWidget* Frame = nullptr;
+    QWidget* Viewport = nullptr;
+    QEventLoop* ModalLoop = nullptr;
+    // Set while the form closes its own frame, so the close is not asked again.
+    bool Closing = false;
+    // Set while the form moves its frame, so the move is not reported back.
+    bool Placing = false;
+    // Where a modal run reads its answer when the form is destroyed inside the run.
+    TModalResult* ModalResultOut = nullptr;
+};
+
+// Called by ShowModal once the form is on the screen and before the nested loop runs;
+// the test hooks use it to answer a dialog without a person.
+using TModalShownHook = void (*)(TForm& form);
+extern TModalShownHook GModalShownHook;

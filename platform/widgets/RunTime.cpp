@@ -1,0 +1,152 @@
+#include "platform/widgets/RunTime.h"
+
+#include "platform/core/ExitChain.h"
+#include "platform/widgets/ControlsPrivate.h"
+#include "platform/widgets/Toolkit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace {
+
+TLastResortHook& LastResortHook()
+{
+    static TLastResortHook hook;
+    return hook;
+}
+
+std::string MessageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown exception";
+    }
+}
+
+void ShowLastResort(const std::string& message)
+{
+    const BoundedString title(LastResortTitle);
+    const std::string text = LastResortText(message);
+    if (LastResortHook()) {
+        LastResortHook()(title, text);
+        return;
+    }
+    // Also on the error stream: with no display there is nobody to read the box.
+    std::fprintf(stderr, "%s\n", text.c_str());
+    if (!QApplication::instance())
+        return;
+    QMessageBox box(QMessageBox::Critical, ToQString(title.View()), ToQString(text), QMessageBox::Ok);
+    box.exec();
+}
+
+// Watches for the first paint of a top-level window, for tests that start the program
+// the way a user does.
+class TFirstPaintProbe : public QObject {
+public:
+    TFirstPaintProbe(bool report, std::string screenshot)
+        : FReport(report)
+        , FScreenshot(std::move(screenshot))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!FSeen && event->type() == QEvent::Paint) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->isWindow() && widget->isVisible()) {
+                FSeen = true;
+                // After the paint has run, so the line means "on the screen".
+                QTimer::singleShot(0, this, [this] { FirstPaintDone(); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void FirstPaintDone()
+    {
+        if (FReport) {
+            std::printf("first-paint\n");
+            std::fflush(stdout);
+        }
+        if (!FScreenshot.empty())
+            // The children paint in the same pass, but give late layouts a moment.
+            QTimer::singleShot(300, this, [this] { TakeScreenshot(); });
+    }
+
+    void TakeScreenshot()
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        bool saved = screen && screen->grabWindow(0).save(ToQString(FScreenshot), "PNG");
+        std::printf("screenshot %s\n", saved ? "saved" : "failed");
+        std::fflush(stdout);
+    }
+
+    bool FReport;
+    std::string FScreenshot;
+    bool FSeen = false;
+};
+
+std::unique_ptr<TFirstPaintProbe> MakeProbe()
+{
+    const char* report = std::getenv("BRELVANITE_REPORT_FIRST_PAINT");
+    const char* screenshot = std::getenv("BRELVANITE_SCREENSHOT");
+    bool wantsReport = report && *report;
+    bool wantsScreenshot = screenshot && *screenshot;
+    if (!wantsReport && !wantsScreenshot)
+        return nullptr;
+    auto probe = std::make_unique<TFirstPaintProbe>(wantsReport, wantsScreenshot ? screenshot : "");
+    qApp->installEventFilter(probe.get());
+    return probe;
+}
+
+} // namespace
+
+std::string LastResortText(const std::string& message)
+{
+    return std::string(LastResortPrefix) + message + "\n" + LastResortClosing;
+}
+
+TLastResortHook SetLastResortHook(TLastResortHook hook)
+{
+    TLastResortHook previous = std::move(LastResortHook());
+    LastResortHook() = std::move(hook);
+    return previous;
+}
+
+int RunMainBlock(int& argc, char** argv, const std::function<void()>& block)
+{
+    // A scope that finds the toolkit up must leave it alone: the scope's clean-up
+    // takes down whatever toolkit it finds, not only the one it brought up.
+    std::optional<ToolkitScope> toolkit;
+    if (!ToolkitReady())
+        toolkit.emplace(argc, argv);
+    std::unique_ptr<TFirstPaintProbe> probe = MakeProbe();
+    int exitCode = 0;
+    try {
+        block();
+    } catch (...) {
+        ShowLastResort(MessageOf(std::current_exception()));
+        exitCode = 1;
+    }
+    if (probe)
+        qApp->removeEventFilter(probe.get());
+    RunExitProcedures();
+    return exitCode;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/core/BoundedString.h"
+
+#include <functional>
+#include <string>
+
+// The run time around a program's main block: it brings the window toolkit up, runs the
+// block under its own exception handler, runs the exit procedures and answers the exit
+// code. An exception that escapes the block is the run time's last resort: a box titled
+// "Exception occured" says "Exception occured: ", the message and "Program is
+// terminated.", and the program ends with exit code 1 once the exit procedures ran.
+//
+// Two environment variables let a test watch a program started as a user starts it:
+// BRELVANITE_REPORT_FIRST_PAINT (any value) prints the line "first-paint" on the
+// standard output once a top-level window has painted for the first time, and
+// BRELVANITE_SCREENSHOT names a PNG file that receives a picture of the screen shortly
+// after that first paint (the line "screenshot" follows it).
+int RunMainBlock(int& argc, char** argv, const std::function<void()>& block);
+
+// The texts of the last-resort box.
+inline constexpr const char* LastResortTitle = "Exception occured";
+inline constexpr const char* LastResortPrefix = "Exception occured: ";
+inline constexpr const char* LastResortClosing = "Program is terminated.";
+
+// The box's text for an exception message: the prefix, the message, a line break and
+// the closing sentence.
+std::string LastResortText(const std::string& message);
+
+// Tests see the box here instead of a person: the hook gets the title and the text.
+using TLastResortHook = std::function<void(const BoundedString& title, const std::string& text)>;
+TLastResortHook SetLastResortHook(TLastResortHook hook);

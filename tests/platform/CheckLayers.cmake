@@ -1,0 +1,78 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when the platform's layers include upwards, when two platform units include each
+# other, or when product code includes the test hooks. Run as
+#   cmake -DSOURCE_DIR=<checkout> -P CheckLayers.cmake
+set(layers core graphics widgets)
+set(failures "")
+
+function(included_units file result)
+  file(STRINGS ${file} lines REGEX "^#include \"platform/")
+  set(units "")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^#include \"platform/([a-z]+)/([A-Za-z]+)\\.h\".*" "\\1/\\2" unit "${line}")
+    list(APPEND units ${unit})
+  endforeach()
+  set(${result} ${units} PARENT_SCOPE)
+endfunction()
+
+# A lower layer never includes a higher one.
+set(rank 0)
+foreach(layer ${layers})
+  file(GLOB files ${SOURCE_DIR}/platform/${layer}/*.h ${SOURCE_DIR}/platform/${layer}/*.cpp)
+  foreach(file ${files})
+    included_units(${file} units)
+    foreach(unit ${units})
+      string(REGEX REPLACE "/.*" "" folder ${unit})
+      list(FIND layers ${folder} folder_rank)
+      if(folder_rank GREATER rank OR folder STREQUAL "testing")
+        list(APPEND failures "${file} includes ${unit}")
+      endif()
+    endforeach()
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+# No two units include each other (the Private and Qt helper headers belong to their unit).
+file(GLOB all_files ${SOURCE_DIR}/platform/*/*.h ${SOURCE_DIR}/platform/*/*.cpp)
+foreach(file ${all_files})
+  get_filename_component(folder_path ${file} DIRECTORY)
+  get_filename_component(folder ${folder_path} NAME)
+  get_filename_component(name ${file} NAME_WE)
+  string(REGEX REPLACE "(Private|Qt)$" "" name ${name})
+  included_units(${file} units)
+  foreach(unit ${units})
+    string(REGEX REPLACE "(Private|Qt)$" "" unit ${unit})
+    if(NOT unit STREQUAL "${folder}/${name}")
+      list(APPEND edges "${folder}/${name}>${unit}")
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES edges)
+foreach(edge ${edges})
+  string(REPLACE ">" ";" pair ${edge})
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  if("${to}>${from}" IN_LIST edges AND from STRLESS to)
+    list(APPEND failures "${from} and ${to} include each other")
+  endif()
+endforeach()
+
+# Product code never includes the test hooks.
+file(GLOB_RECURSE product_files
+  ${SOURCE_DIR}/support/*.cpp ${SOURCE_DIR}/support/*.h ${SOURCE_DIR}/controls/*.cpp ${SOURCE_DIR}/controls/*.h
+  ${SOURCE_DIR}/language/*.cpp ${SOURCE_DIR}/language/*.h ${SOURCE_DIR}/dialogs/*.cpp ${SOURCE_DIR}/dialogs/*.h
+  ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/resources/*.cpp ${SOURCE_DIR}/resources/*.h)
+foreach(file ${product_files})
+  included_units(${file} units)
+  foreach(unit ${units})
+    if(unit MATCHES "^testing/")
+      list(APPEND failures "${file} includes ${unit}")
+    endif()
+  endforeach()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "Layering broken:\n  ${text}")
+endif()
+message(STATUS "Layers in order")

@@ -1,0 +1,470 @@
+#include "platform/core/Profile.h"
+
+#include "ChildProcess.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cctype>
+#include <functional>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* App = "WPURLDEFAULTSETTINGS";
+
+std::string ReadFileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a caller of the 256-byte buffer sees: the count and the counted bytes.
+struct TQuery {
+    ULONG Count = 0;
+    std::string Bytes;
+};
+
+TQuery Query(const char* application, const char* key, const char* defaultValue, ULONG size = 256)
+{
+    std::vector<char> buffer(size + 16, '#');
+    TQuery result;
+    result.Count = PrfQueryProfileString(HINI_USERPROFILE, application, key, defaultValue, buffer.data(), size);
+    result.Bytes.assign(buffer.data(), result.Count);
+    // Nothing past the given size may be touched.
+    for (std::size_t i = size; i < buffer.size(); ++i)
+        EXPECT_EQ(buffer[i], '#') << "byte " << i << " written past a buffer of " << size;
+    return result;
+}
+
+std::string Z(const std::string& text) { return text + std::string(1, '\0'); }
+
+// Direct access to the database file, as another program would have it.
+class TRawDatabase {
+public:
+    explicit TRawDatabase(const fs::path& path) { sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr); }
+    ~TRawDatabase() { sqlite3_close(FDb); }
+    int Exec(const std::string& sql) { return sqlite3_exec(FDb, sql.c_str(), nullptr, nullptr, nullptr); }
+    std::string Text(const std::string& sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        std::string result;
+        if (sqlite3_prepare_v2(FDb, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            result = text ? reinterpret_cast<const char*>(text) : "<null>";
+        } else
+            result = "<none>";
+        sqlite3_finalize(statement);
+        return result;
+    }
+    void SetValue(const std::string& application, const std::string& key, const std::string& value)
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(FDb, "INSERT OR REPLACE INTO profile VALUES (?1, ?2, ?3)", -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, application.data(), static_cast<int>(application.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(statement, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+        sqlite3_finalize(statement);
+    }
+
+private:
+    sqlite3* FDb = nullptr;
+};
+
+class ProfileTest : public ::testing::Test {
+protected:
+    ProfileTest()
+        : FProfile(FDir.Path() / "profile.db")
+        , FUserIni("USER_INI", FProfile.c_str())
+        , FBusy("BRELVANITE_PROFILE_BUSY_MS", nullptr)
+    {
+        WinGetLastError(0);
+    }
+
+    bool Write(const char* key, const char* value, const char* application = App)
+    {
+        return PrfWriteProfileString(HINI_USERPROFILE, application, key, value) == TRUE;
+    }
+
+    fs::path Tool() const { return HelperDir() / "profile_tool"; }
+
+    TempDir FDir;
+    fs::path FProfile;
+    ScopedEnv FUserIni;
+    ScopedEnv FBusy;
+};
+
+TEST_F(ProfileTest, QueryAnswersTheDefaultWhenNothingIsStored)
+{
+    ASSERT_TRUE(Write("Other", "x"));
+    struct Case {
+        const char* What;
+        const char* Application;
+        const char* Key;
+        const char* Default;
+        ULONG Count;
+        std::string Bytes;
+    } cases[] = {
+        { "missing key, default abc", App, "Missing", "abc", 4, Z("abc") },
+        { "missing key, empty default", App, "Missing", "", 1, Z("") },
+        { "missing application", "NoSuchApp", "Other", "d", 2, Z("d") },
+        { "missing key, no default", App, "Missing", nullptr, 0, "" },
+        { "null key", App, nullptr, "d", 2, Z("d") },
+        { "null application", nullptr, "Other", "d", 2, Z("d") },
+        { "key differs only in case", App, "OTHER", "d", 2, Z("d") },
+    };
+    for (const Case& c : cases) {
+        TQuery q = Query(c.Application, c.Key, c.Default);
+        EXPECT_EQ(q.Count, c.Count) << c.What;
+        EXPECT_EQ(q.Bytes, c.Bytes) << c.What;
+    }
+}
+
+TEST_F(ProfileTest, ValuesComeBackByteForByteWithinTheBuffer)
+{
+    const std::string invalidUtf8 = "\xC3\x28\xFF\xFE path";
+    const std::string longName(255, 'n');
+    struct Case {
+        const char* What;
+        std::string Application;
+        std::string Key;
+        std::string Value;
+        std::string Expected; // what a 256-byte buffer receives
+    } cases[] = {
+        { "short value", App, "DefaultMailExe", "C:\\MAIL\\MAIL.EXE", Z("C:\\MAIL\\MAIL.EXE") },
+        { "255 bytes fit whole", App, "K255", std::string(255, 'a'), Z(std::string(255, 'a')) },
+        { "300 bytes give the first 255", App, "K300", std::string(200, 'b') + std::string(100, 'c'),
+            Z(std::string(200, 'b') + std::string(55, 'c')) },
+        { "empty value", App, "Empty", "", Z("") },
+        { "invalid UTF-8 kept", App, "Bytes", invalidUtf8, Z(invalidUtf8) },
+        { "255-byte names", longName, longName, "v", Z("v") },
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(Write(c.Key.c_str(), c.Value.c_str(), c.Application.c_str())) << c.What;
+    for (const Case& c : cases) {
+        TQuery q = Query(c.Application.c_str(), c.Key.c_str(), "default");
+        EXPECT_EQ(q.Bytes, c.Expected) << c.What;
+        EXPECT_EQ(q.Count, c.Expected.size()) << c.What;
+    }
+    // The 300-byte value itself is stored whole.
+    TRawDatabase raw(FProfile);
+    EXPECT_EQ(raw.Text("SELECT length(value) FROM profile WHERE key = 'K300'"), "300");
+}
+
+TEST_F(ProfileTest, EmptyValueIsStoredNotDeleted)
+{
+    ASSERT_TRUE(Write("Key", "something"));
+    ASSERT_TRUE(Write("Key", ""));
+    TRawDatabase raw(FProfile);
+    EXPECT_EQ(raw.Text("SELECT typeof(value) || ':' || length(value) FROM profile WHERE key = 'Key'"), "blob:0");
+    EXPECT_EQ(Query(App, "Key", "default").Bytes, Z(""));
+}
+
+TEST_F(ProfileTest, NulInsideAStoredValueIsKept)
+{
+    ASSERT_TRUE(Write("Seed", "x"));
+    {
+        TRawDatabase raw(FProfile);
+        raw.SetValue(App, "WithNul", std::string("abc\0def", 7));
+        raw.SetValue(App, "Long", std::string(400, 'z'));
+    }
+    TQuery q = Query(App, "WithNul", "default");
+    EXPECT_EQ(q.Count, 8u);
+    EXPECT_EQ(q.Bytes, std::string("abc\0def\0", 8));
+    EXPECT_EQ(Query(App, "Long", "").Count, 256u);
+}
+
+TEST_F(ProfileTest, SmallBuffersAreNeverOverrun)
+{
+    ASSERT_TRUE(Write("Key", "0123456789"));
+    struct Case {
+        ULONG Size;
+        ULONG Count;
+        std::string Bytes;
+    } cases[] = {
+        { 4, 4, Z("012") },
+        { 1, 1, Z("") },
+        { 11, 11, Z("0123456789") },
+        { 0, 0, "" },
+    };
+    for (const Case& c : cases) {
+        TQuery q = Query(App, "Key", "default", c.Size);
+        EXPECT_EQ(q.Count, c.Count) << "size " << c.Size;
+        EXPECT_EQ(q.Bytes, c.Bytes) << "size " << c.Size;
+    }
+    EXPECT_EQ(PrfQueryProfileString(HINI_USERPROFILE, App, "Key", "d", nullptr, 256), 0u);
+}
+
+TEST_F(ProfileTest, ReadingNeverCreatesTheProfile)
+{
+    ScopedEnv userIni("USER_INI", (FDir.Path() / "sub" / "dir" / "p.db").c_str());
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("d"));
+    EXPECT_FALSE(fs::exists(FDir.Path() / "sub"));
+    ASSERT_TRUE(Write("Key", "v"));
+    EXPECT_TRUE(fs::is_regular_file(FDir.Path() / "sub" / "dir" / "p.db"));
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("v"));
+}
+
+TEST_F(ProfileTest, LocationFollowsTheEnvironmentOnEveryCall)
+{
+    ScopedEnv noUserIni("USER_INI", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", (FDir.Path() / "config").c_str());
+    ScopedEnv home("HOME", (FDir.Path() / "home").c_str());
+    ASSERT_TRUE(Write("Key", "xdg"));
+    EXPECT_TRUE(fs::exists(FDir.Path() / "config" / "brelvanite" / "user-profile.db"));
+    {
+        // A relative XDG_CONFIG_HOME is not valid; the home directory's .config is used.
+        ScopedEnv relative("XDG_CONFIG_HOME", "relative/config");
+        ASSERT_TRUE(Write("Key", "home"));
+        EXPECT_TRUE(fs::exists(FDir.Path() / "home" / ".config" / "brelvanite" / "user-profile.db"));
+        EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("home"));
+    }
+    {
+        ScopedEnv other("USER_INI", (FDir.Path() / "other.db").c_str());
+        EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("d"));
+        ASSERT_TRUE(Write("Key", "other"));
+        EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("other"));
+    }
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("xdg"));
+}
+
+TEST_F(ProfileTest, NewProfileCarriesItsSettings)
+{
+    ASSERT_TRUE(Write("Key", "v"));
+    TRawDatabase raw(FProfile);
+    EXPECT_EQ(raw.Text("PRAGMA application_id"), std::to_string(0x42524C56));
+    EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM sqlite_schema WHERE name = 'profile'"), "1");
+    EXPECT_FALSE(fs::exists(FDir.Path() / "profile.db-wal"));
+    EXPECT_FALSE(fs::exists(FDir.Path() / "profile.db-journal"));
+}
+
+TEST_F(ProfileTest, ProfileLeftInWalModeIsTurnedBack)
+{
+    ASSERT_TRUE(Write("Key", "before"));
+    ASSERT_EQ(TRawDatabase(FProfile).Text("PRAGMA journal_mode = WAL"), "wal");
+    ASSERT_TRUE(Write("Key", "after"));
+    EXPECT_EQ(TRawDatabase(FProfile).Text("PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("after"));
+}
+
+TEST_F(ProfileTest, AnEmptyFileBecomesAProfile)
+{
+    FDir.Write("profile.db", "");
+    ASSERT_TRUE(Write("Key", "v"));
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("v"));
+}
+
+// Files at the profile's path that are not a profile: reads answer the default, writes
+// fail with the error id, and the file is left byte for byte as it was.
+struct TForeignFile {
+    const char* What;
+    std::function<void(const fs::path&)> Make;
+    ERRORID Error; // 0: any failure
+};
+
+void PrintTo(const TForeignFile& file, std::ostream* out) { *out << file.What; }
+
+class ProfileForeignFileTest : public ProfileTest, public ::testing::WithParamInterface<TForeignFile> { };
+
+TEST_P(ProfileForeignFileTest, IsNeverWrittenOrRepaired)
+{
+    GetParam().Make(FProfile);
+    const bool isFile = fs::is_regular_file(FProfile);
+    const std::string before = isFile ? ReadFileBytes(FProfile) : std::string();
+    const auto entriesBefore = std::distance(fs::directory_iterator(FDir.Path()), fs::directory_iterator());
+
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("d"));
+    EXPECT_FALSE(Write("Key", "v"));
+    ERRORID error = WinGetLastError(0);
+    if (GetParam().Error != 0) {
+        EXPECT_EQ(error, GetParam().Error);
+    } else {
+        EXPECT_NE(error, 0u);
+    }
+
+    if (isFile) {
+        EXPECT_EQ(ReadFileBytes(FProfile), before);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(FDir.Path()), fs::directory_iterator()), entriesBefore)
+        << "no journal or other file left behind";
+}
+
+const TForeignFile ForeignFiles[] = {
+    { "text file", [](const fs::path& p) { std::ofstream(p) << "this is not a database, just some text\n"; }, 0x1A },
+    { "database of another kind",
+        [](const fs::path& p) {
+            TRawDatabase raw(p);
+            raw.Exec("PRAGMA application_id = 1234; CREATE TABLE profile(application TEXT, key TEXT, value BLOB, PRIMARY KEY(application, key))");
+        },
+        0x1A },
+    { "database of another kind in WAL mode",
+        [](const fs::path& p) { TRawDatabase(p).Exec("PRAGMA journal_mode = WAL; CREATE TABLE notes(x); INSERT INTO notes VALUES (1)"); },
+        0x1A },
+    { "database without an application id",
+        [](const fs::path& p) { TRawDatabase(p).Exec("CREATE TABLE notes(x)"); }, 0x1A },
+    { "our id but no profile table",
+        [](const fs::path& p) { TRawDatabase(p).Exec("PRAGMA application_id = 1112689750; CREATE TABLE notes(x)"); }, 0x1A },
+    { "truncated profile",
+        [](const fs::path& p) {
+            {
+                TRawDatabase raw(p);
+                raw.Exec("PRAGMA application_id = 1112689750; CREATE TABLE profile(application TEXT NOT NULL, key TEXT NOT NULL,"
+                         " value BLOB NOT NULL, PRIMARY KEY(application, key)) WITHOUT ROWID");
+                for (int i = 0; i < 200; ++i)
+                    raw.SetValue(App, "K" + std::to_string(i), std::string(200, 'v'));
+            }
+            fs::resize_file(p, fs::file_size(p) / 2);
+        },
+        0 },
+    { "directory at the profile's path", [](const fs::path& p) { fs::create_directory(p); }, 0x0E },
+    { "named pipe at the profile's path",
+        [](const fs::path& p) { ASSERT_EQ(std::system(("mkfifo " + ShellQuote(p.string())).c_str()), 0); }, 0x0E },
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ProfileForeignFileTest, ::testing::ValuesIn(ForeignFiles),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.What; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+TEST_F(ProfileTest, ParentPathThatIsAFileFailsWithCantOpen)
+{
+    fs::path parent = FDir.Write("plain", "a regular file");
+    ScopedEnv userIni("USER_INI", (parent / "profile.db").c_str());
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("d"));
+    EXPECT_FALSE(Write("Key", "v"));
+    EXPECT_EQ(WinGetLastError(0), 0x0Eu);
+    EXPECT_EQ(ReadFileBytes(parent), "a regular file");
+}
+
+TEST_F(ProfileTest, RefusedArgumentsFailAndDeleteNothing)
+{
+    ASSERT_TRUE(Write("Key", "kept"));
+    EXPECT_EQ(PrfWriteProfileString(HINI_USERPROFILE, App, "Key", nullptr), FALSE);
+    EXPECT_EQ(WinGetLastError(0), static_cast<ERRORID>(SQLITE_MISUSE));
+    EXPECT_EQ(PrfWriteProfileString(HINI_USERPROFILE, App, nullptr, "v"), FALSE);
+    EXPECT_EQ(PrfWriteProfileString(HINI_USERPROFILE, nullptr, "Key", "v"), FALSE);
+    EXPECT_EQ(PrfWriteProfileString(0, App, "Key", "v"), FALSE);
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("kept"));
+}
+
+TEST_F(ProfileTest, LastErrorBelongsToTheThreadAndIsResetByReading)
+{
+    fs::path parent = FDir.Write("plain", "x");
+    ScopedEnv userIni("USER_INI", (parent / "profile.db").c_str());
+    EXPECT_FALSE(Write("Key", "v"));
+    ERRORID otherThread = 1;
+    std::thread([&] { otherThread = WinGetLastError(0); }).join();
+    EXPECT_EQ(otherThread, 0u);
+    EXPECT_EQ(WinGetLastError(0), 0x0Eu);
+    EXPECT_EQ(WinGetLastError(0), 0u);
+}
+
+TEST(ProfileBusyTimeoutTest, ComesFromTheEnvironmentWithinLimits)
+{
+    struct Case {
+        const char* Value;
+        int Expected;
+    } cases[] = {
+        { nullptr, 5000 }, { "", 5000 }, { "250", 250 }, { "0", 0 }, { "600000", 600000 },
+        { "600001", 5000 }, { "-1", 5000 }, { "12abc", 5000 }, { "99999999999999999999", 5000 },
+    };
+    for (const Case& c : cases) {
+        ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", c.Value);
+        EXPECT_EQ(ProfileBusyTimeoutMs(), c.Expected) << (c.Value ? c.Value : "(unset)");
+    }
+}
+
+TEST_F(ProfileTest, WriteFailsWithBusyWhileAnotherProcessHoldsTheLock)
+{
+    ASSERT_TRUE(Write("Key", "earlier"));
+    const std::string before = ReadFileBytes(FProfile);
+    ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "200");
+    TBackgroundChild locker;
+    ASSERT_EQ(locker.Start(ShellCommand({ Tool().string(), "lock", FProfile.string(), "3000" })), "locked");
+    EXPECT_FALSE(Write("Key", "later"));
+    EXPECT_EQ(WinGetLastError(0), 5u);
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("d")) << "a read that outwaits its timeout answers the default";
+    EXPECT_EQ(locker.Finish(), 0);
+    EXPECT_EQ(ReadFileBytes(FProfile), before);
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("earlier"));
+}
+
+TEST_F(ProfileTest, ReadWaitsOutAShortLock)
+{
+    ASSERT_TRUE(Write("Key", "value"));
+    ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "20000");
+    TBackgroundChild locker;
+    ASSERT_EQ(locker.Start(ShellCommand({ Tool().string(), "lock", FProfile.string(), "500" })), "locked");
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("value"));
+    EXPECT_TRUE(Write("Key", "after the lock"));
+    EXPECT_EQ(locker.Finish(), 0);
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("after the lock"));
+}
+
+// Root ignores file modes, so the read-only case is shown with a writer that runs as
+// the unprivileged user "nobody".
+TEST_F(ProfileTest, ReadOnlyProfileOfAnotherUserIsLeftAlone)
+{
+    if (std::system("id -u | grep -qx 0") != 0)
+        GTEST_SKIP() << "needs root to start a process as another user";
+    if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "setpriv is not installed";
+    fs::permissions(FDir.Path(), fs::perms(0755));
+    fs::path tool = FDir.Path() / "profile_tool";
+    fs::copy_file(Tool(), tool);
+    ASSERT_TRUE(Write("Key", "root's value"));
+    fs::permissions(FProfile, fs::perms(0644));
+    const std::string before = ReadFileBytes(FProfile);
+
+    auto asNobody = [&](std::vector<std::string> words) {
+        std::vector<std::string> command { "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+            "env", "ASAN_OPTIONS=detect_leaks=0", "USER_INI=" + FProfile.string(), tool.string() };
+        command.insert(command.end(), words.begin(), words.end());
+        return RunChild(ShellCommand(command));
+    };
+    TChildResult read = asNobody({ "read", App, "Key", "d" });
+    EXPECT_EQ(read.Output, "root's value\n");
+    TChildResult write = asNobody({ "write", App, "Key", "nobody's value" });
+    EXPECT_NE(write.ExitCode, 0);
+    EXPECT_EQ(write.Output.substr(0, 5), "fail ") << write.Output;
+    EXPECT_EQ(ReadFileBytes(FProfile), before);
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("root's value"));
+}
+
+TEST_F(ProfileTest, ConcurrentWritersLoseNothing)
+{
+    constexpr int Writers = 4;
+    constexpr int WritesEach = 200;
+    ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "60000");
+    std::string command;
+    for (int w = 0; w < Writers; ++w)
+        command += ShellCommand({ Tool().string(), "writemany", App, "W" + std::to_string(w) + "_", std::to_string(WritesEach) }) + " & ";
+    command += "wait";
+    TChildResult result = RunChild(command);
+    EXPECT_EQ(result.Output, "ok\nok\nok\nok\n");
+    for (int w = 0; w < Writers; ++w)
+        for (int i = 0; i < WritesEach; ++i) {
+            std::string key = "W" + std::to_string(w) + "_" + std::to_string(i);
+            ASSERT_EQ(Query(App, key.c_str(), "missing").Bytes, Z("value " + std::to_string(i))) << key;
+        }
+}
+
+} // namespace

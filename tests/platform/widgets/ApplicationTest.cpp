@@ -1,0 +1,115 @@
+#include "platform/core/FormReader.h"
+#include "platform/widgets/Application.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TAppTestForm : public TForm {
+public:
+    using TForm::TForm;
+    void AppTestFormOnCreate(TObject*) { CaptionAtCreate = Caption(); }
+    BoundedString CaptionAtCreate;
+};
+
+class TBrokenTestForm : public TForm {
+public:
+    using TForm::TForm;
+};
+
+class TOtherTestForm : public TForm {
+public:
+    using TForm::TForm;
+};
+
+void RegisterAppTestForms()
+{
+    RegisterClasses<TAppTestForm, TBrokenTestForm, TOtherTestForm>();
+    RegisterPublishedMethod<TAppTestForm>("AppTestFormOnCreate", &TAppTestForm::AppTestFormOnCreate);
+    RegisterFormDefinition("TAppTestForm", "AppTest.def",
+        "object AppTestForm: TAppTestForm\n  Caption = 'Built'\n  OnCreate = AppTestFormOnCreate\nend\n");
+    RegisterFormDefinition("TBrokenTestForm", "Broken.def", "object BrokenTestForm: TBrokenTestForm\n  Nope = 1\nend\n");
+}
+
+TEST(Application, CreateFormReadsTheDefinitionThenRunsOnCreate)
+{
+    RegisterAppTestForms();
+    TApplication app;
+    EXPECT_EQ(Application(), &app);
+    TAppTestForm* form = nullptr;
+    app.CreateForm(form);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Owner(), &app);
+    EXPECT_EQ(form->Name(), "AppTestForm");
+    EXPECT_EQ(form->CaptionAtCreate, "Built");
+    EXPECT_EQ(app.MainForm(), form);
+    TOtherTestForm* other = nullptr;
+    app.CreateForm(other);
+    EXPECT_EQ(app.MainForm(), form);
+}
+
+TEST(Application, FailedDefinitionLeavesNoForm)
+{
+    RegisterAppTestForms();
+    TApplication app;
+    TBrokenTestForm* form = nullptr;
+    EXPECT_THROW(app.CreateForm(form), EFormDefinitionError);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(app.ComponentCount(), 0);
+    EXPECT_EQ(app.MainForm(), nullptr);
+}
+
+TEST(Application, RunCreatesAutoFormsOnlyWhenTheirVariableIsEmptyAndEndsWithTheMainForm)
+{
+    RegisterAppTestForms();
+    static TAppTestForm* mainForm = nullptr;
+    static TOtherTestForm* otherForm = nullptr;
+    mainForm = nullptr;
+    otherForm = nullptr;
+    ClearAutoCreateForms();
+    AddAutoCreateForm(mainForm);
+    AddAutoCreateForm(otherForm);
+    {
+        TApplication app;
+        app.CreateForm(mainForm);
+        TAppTestForm* created = mainForm;
+        QTimer::singleShot(0, [] { mainForm->Close(); });
+        app.Run();
+        // The pair of the main form was skipped: it already held the form.
+        EXPECT_EQ(mainForm, created);
+        EXPECT_NE(otherForm, nullptr);
+        EXPECT_EQ(app.ComponentCount(), 2);
+    }
+    ClearAutoCreateForms();
+}
+
+TEST(Application, ExceptionFromAnEventHandlerGoesToTheCriticalErrorBox)
+{
+    RegisterAppTestForms();
+    std::vector<std::string> seen;
+    bool answer = false;
+    TCriticalErrorHook previous = SetCriticalErrorHook([&](const BoundedString& title, const std::string& message) {
+        seen.push_back(title.Str() + ": " + message);
+        return answer;
+    });
+    {
+        TApplication app;
+        HandleEventException(std::make_exception_ptr(Exception("Error writing INI [A/B] rc = 00000001")));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], "Critical Error: Error writing INI [A/B] rc = 00000001");
+        EXPECT_FALSE(app.Terminated());
+        answer = true;
+        HandleEventException(std::make_exception_ptr(Exception("again")));
+        EXPECT_TRUE(app.Terminated());
+    }
+    SetCriticalErrorHook(std::move(previous));
+    EXPECT_EQ(Application(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "platform/widgets/Buttons.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Edits.h"
+#include "platform/widgets/FormsPrivate.h"
+#include "platform/widgets/Labels.h"
+#include "platform/widgets/StdCtrls.h"
+
+#include "TestSupport.h"
+
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct TMaskRow {
+    const char* What;
+    const char* Name;
+    bool Executable;
+    const char* Mask;
+    TFileDialogOptions Options;
+    bool Listed;
+};
+
+class FileDialogMask : public ::testing::TestWithParam<TMaskRow> { };
+
+TEST_P(FileDialogMask, ListsWhatTheFileTypeAsksFor)
+{
+    const TMaskRow& row = GetParam();
+    EXPECT_EQ(FileDialogMaskMatches(row.Name, row.Executable, row.Mask, row.Options), row.Listed) << row.What;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FileDialogMask,
+    ::testing::Values(TMaskRow { "an .exe file", "NETSCAPE.EXE", false, "*.exe", 0, true },
+        TMaskRow { "a program without extension, plain mask", "thunderbird", true, "*.exe", 0, false },
+        TMaskRow { "a program without extension, executables listed", "thunderbird", true, "*.exe", ofExecutables, true },
+        TMaskRow { "a text file is no program", "readme.txt", false, "*.exe", ofExecutables, false },
+        TMaskRow { "several patterns", "a.cmd", false, "*.exe; *.cmd", 0, true },
+        TMaskRow { "all files", "anything", false, "*", 0, true }));
+
+struct FileDialogFixture : ::testing::Test {
+    void SetUp() override
+    {
+        Previous = SetFileDialogHook([this](const TFileDialogSetup& setup, std::string& chosen) {
+            Seen = setup;
+            chosen = Answer;
+            return !Answer.empty();
+        });
+        Dialog.reset(Create<TSystemOpenDialog>(nullptr));
+        Dialog->Title = "Select program";
+        Dialog->OkName = "Select";
+        Dialog->SetFilter("Programs (*.exe)|*.exe|All files (*)|*");
+        Dialog->SetDefaultExt("exe");
+    }
+    void TearDown() override { SetFileDialogHook(std::move(Previous)); }
+
+    TFileDialogHook Previous;
+    TFileDialogSetup Seen;
+    std::string Answer;
+    std::unique_ptr<TSystemOpenDialog> Dialog;
+    TempDir Dir;
+};
+
+TEST_F(FileDialogFixture, ShowsTitleButtonFiltersAndStartDirectory)
+{
+    Dialog->SetFileName(BoundedString(Dir.Path().string() + "/bin/prog"));
+    EXPECT_FALSE(Dialog->Execute());
+    EXPECT_EQ(Seen.Title, "Select program");
+    EXPECT_EQ(Seen.OkName, "Select");
+    ASSERT_EQ(Seen.Filters.size(), 2u);
+    EXPECT_EQ(Seen.Filters[0].first, "Programs (*.exe)");
+    EXPECT_EQ(Seen.Filters[0].second, "*.exe");
+    EXPECT_EQ(Seen.Filters[1].second, "*");
+    EXPECT_EQ(Seen.FilterIndex, 0);
+    EXPECT_EQ(Seen.Directory, Dir.Path().string() + "/bin/");
+    EXPECT_EQ(Seen.FileName, "prog");
+    EXPECT_FALSE(Seen.Save);
+    // A cancelled dialog leaves the name alone.
+    EXPECT_EQ(Dialog->FileName().Str(), Dir.Path().string() + "/bin/prog");
+}
+
+TEST_F(FileDialogFixture, PatternIsNoName)
+{
+    Dialog->SetFileName("*.exe");
+    Dialog->Execute();
+    EXPECT_EQ(Seen.FileName, "");
+    EXPECT_EQ(Seen.Directory, "");
+}
+
+TEST_F(FileDialogFixture, DefaultExtensionOnlyForANewNameWithoutOne)
+{
+    std::string existing = Dir.Write("thunderbird", "#!/bin/sh\n").string();
+    const struct {
+        const char* What;
+        std::string Chosen;
+        std::string Expected;
+    } rows[] = {
+        { "an existing file without extension comes back unchanged", existing, existing },
+        { "a name with an extension is kept", Dir.Path().string() + "/new.cmd", Dir.Path().string() + "/new.cmd" },
+        { "a new name without extension gets it", Dir.Path().string() + "/new", Dir.Path().string() + "/new.exe" },
+    };
+    for (const auto& row : rows) {
+        Answer = row.Chosen;
+        ASSERT_TRUE(Dialog->Execute()) << row.What;
+        EXPECT_EQ(Dialog->FileName().Str(), row.Expected) << row.What;
+    }
+}
+
+TEST(ChangeDirDialog, ExecuteAnswersTheChosenDirectory)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "alpha" / "inner");
+    std::filesystem::create_directories(dir.Path() / "beta");
+    dir.Write("file.txt", "x");
+    std::unique_ptr<TChangeDirDialog> dialog(Create<TChangeDirDialog>(nullptr));
+    dialog->SetOkName("~Select");
+    EXPECT_EQ(dialog->OKButton()->Caption(), "~Select");
+    dialog->SetDirectory(BoundedString(dir.Path().string()));
+
+    static TChangeDirDialog* current = nullptr;
+    static std::string listed;
+    current = dialog.get();
+    listed.clear();
+    TModalShownHook previous = GModalShownHook;
+    GModalShownHook = [](TForm& form) {
+        ASSERT_EQ(&form, current);
+        TStrings& items = current->DirectoryList()->Items();
+        for (int i = 0; i < items.Count(); ++i)
+            listed += items.Strings(i) + ";";
+        // Into "alpha", then press OK.
+        current->EnterDirectory(items.IndexOf("alpha"));
+        current->OKButton()->Click();
+    };
+    bool ok = dialog->Execute();
+    GModalShownHook = previous;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(listed, "..;alpha;beta;");
+    EXPECT_EQ(dialog->Directory().Str(), dir.Path().string() + "/alpha");
+    EXPECT_EQ(dialog->DirectoryList()->Items().Strings(1), "inner");
+}
+
+TEST(ChangeDirDialog, CancelKeepsTheDirectory)
+{
+    std::unique_ptr<TChangeDirDialog> dialog(Create<TChangeDirDialog>(nullptr));
+    dialog->SetDirectory("/");
+    TModalShownHook previous = GModalShownHook;
+    GModalShownHook = [](TForm& form) { static_cast<TChangeDirDialog&>(form).CancelButton()->Click(); };
+    bool ok = dialog->Execute();
+    GModalShownHook = previous;
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(dialog->Directory(), "/");
+}
+
+} // namespace
+
+namespace {
+
+// The toolkit's own dialog, driven from inside its modal run: which names the
+// "Programs" choice lists, and what comes back.
+TEST(FileDialogOnScreen, ProgramsChoiceListsExecutablesAndKeepsTheChosenName)
+{
+    TempDir dir;
+    std::string program = dir.Write("thunderbird", "#!/bin/sh\n").string();
+    std::filesystem::permissions(program, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    dir.Write("NETSCAPE.EXE", "MZ");
+    dir.Write("readme.txt", "text");
+    std::unique_ptr<TSystemOpenDialog> dialog(Create<TSystemOpenDialog>(nullptr));
+    dialog->SetFilter("Programs (*.exe)|*.exe|All files (*)|*");
+    dialog->SetDefaultExt("exe");
+    dialog->SetOptions(ofExecutables);
+    dialog->SetFileName(BoundedString(program));
+    dialog->OkName = "~Select";
+
+    QStringList listed;
+    QString okText;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QFileDialog*>(widget); candidate && candidate->isVisible())
+                shown = candidate;
+        if (!shown) {
+            ADD_FAILURE() << "no file dialog on the screen";
+            return;
+        }
+        // Whatever the checks find, the dialog is ended so the test cannot hang.
+        struct TAccept {
+            QFileDialog* Dialog;
+            ~TAccept() { QMetaObject::invokeMethod(Dialog, "accept"); }
+        } accept { shown };
+        okText = shown->labelText(QFileDialog::Accept);
+        auto* model = shown->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        // The toolkit reads the directory in the background; wait for all three names.
+        QModelIndex root = model->index(QString::fromStdString(dir.Path().string()));
+        for (int tries = 0; tries < 300 && model->rowCount(root) < 3; ++tries) {
+            QEventLoop wait;
+            QTimer::singleShot(10, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        ASSERT_EQ(model->rowCount(root), 3);
+        QAbstractProxyModel* proxy = shown->proxyModel();
+        QModelIndex proxyRoot = proxy->mapFromSource(root);
+        for (int i = 0; i < proxy->rowCount(proxyRoot); ++i)
+            listed << proxy->index(i, 0, proxyRoot).data().toString();
+    });
+    ASSERT_TRUE(dialog->Execute());
+    listed.sort();
+    EXPECT_EQ(listed.join(','), QStringLiteral("NETSCAPE.EXE,thunderbird"));
+    EXPECT_EQ(okText, QStringLiteral("&Select"));
+    EXPECT_EQ(dialog->FileName().Str(), program);
+}
+
+} // namespace

@@ -1,0 +1,515 @@
+#include "platform/core/SysUtils.h"
+#include "platform/testing/ModalTestHooks.h"
+#include "platform/widgets/Buttons.h"
+#include "platform/widgets/Forms.h"
+#include "platform/widgets/FormsPrivate.h"
+#include "resources/ProgramIconResource.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A dialog with OK (mrOK), Cancel (mrCancel, the cancel button), Yes, No and a button
+// without a result; the clicks of each are counted.
+struct TButtonDialog {
+    TButtonDialog()
+    {
+        Form.reset(Create<TDialog>(nullptr));
+        Form->SetClientWidth(400);
+        Form->SetClientHeight(100);
+        Form->SetCaption("Buttons");
+        OK = Add("~OK", mrOK, 10);
+        Cancel = Add("~Cancel", mrCancel, 100);
+        Cancel->SetCancel(true);
+        Yes = Add("~Yes", mrYes, 190);
+        No = Add("~No", mrNo, 280);
+        Plain = Add("~Plain", mrNone, 10);
+        Plain->SetBottom(50);
+    }
+    ~TButtonDialog() { ClearModalAnswers(); }
+
+    TButton* Add(const char* caption, TModalResult result, int left)
+    {
+        TButton* button = Create<TButton>(Form.get());
+        button->SetParent(Form.get());
+        button->SetBounds(left, 10, 80, 30);
+        button->SetCaption(caption);
+        button->SetModalResult(result);
+        button->OnClick = [this, caption](TObject*) { Clicks.push_back(caption); };
+        return button;
+    }
+
+    std::unique_ptr<TDialog> Form;
+    TButton* OK;
+    TButton* Cancel;
+    TButton* Yes;
+    TButton* No;
+    TButton* Plain;
+    std::vector<std::string> Clicks;
+};
+
+struct TFrameRow {
+    const char* What;
+    TFormBorderStyle Style;
+    int Border;
+    int Title;
+};
+
+void PrintTo(const TFrameRow& row, std::ostream* out) { *out << row.What; }
+
+class FrameGeometryTest : public ::testing::TestWithParam<TFrameRow> { };
+
+TEST_P(FrameGeometryTest, OuterSizeIsClientAreaPlusFrame)
+{
+    const TFrameRow& row = GetParam();
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    form->SetBorderStyle(row.Style);
+    form->SetBounds(100, 200, 375, 300);
+    EXPECT_EQ(form->ClientWidth(), 375 - 2 * row.Border);
+    EXPECT_EQ(form->ClientHeight(), 300 - 2 * row.Border - row.Title);
+    form->SetClientHeight(150);
+    form->SetClientWidth(200);
+    EXPECT_EQ(form->Height(), 150 + 2 * row.Border + row.Title);
+    EXPECT_EQ(form->Width(), 200 + 2 * row.Border);
+    EXPECT_EQ(form->Left(), 100) << "the lower-left corner stays";
+    EXPECT_EQ(form->Bottom(), 200);
+
+    // The frame stands on the screen by its lower-left corner, y upwards.
+    QWidget* frame = form->FormPrivate().Frame;
+    int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    EXPECT_EQ(frame->geometry(), QRect(100, screenHeight - 200 - form->Height(), form->Width(), form->Height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, FrameGeometryTest,
+    ::testing::Values(TFrameRow { "no frame", bsNone, 0, 0 }, TFrameRow { "dialog border", bsDialog, 4, 22 },
+        TFrameRow { "single border", bsSingle, 4, 22 }, TFrameRow { "sizing border", bsSizeable, 4, 22 }),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(FormsTest, ChildrenArePlacedFromTheClientAreasLowerLeftCorner)
+{
+    std::unique_ptr<TForm> form(Create<TDialog>(nullptr));
+    form->SetClientWidth(300);
+    form->SetClientHeight(200);
+    TButton* button = Create<TButton>(form.get());
+    button->SetParent(form.get());
+    button->SetBounds(10, 20, 80, 30);
+    QWidget* viewport = form->FormPrivate().Viewport;
+    QWidget* widget = button->Private().Widget;
+    EXPECT_EQ(widget->mapTo(viewport, QPoint(0, 0)), QPoint(10, 200 - 20 - 30));
+
+    // A taller client area keeps the child at its distance from the lower edge.
+    form->SetClientHeight(260);
+    EXPECT_EQ(widget->mapTo(viewport, QPoint(0, 0)), QPoint(10, 260 - 20 - 30));
+    EXPECT_EQ(viewport->geometry(), QRect(4, 4 + 22, 300, 260));
+}
+
+class SetupShowRecorder : public TDialog {
+public:
+    using TDialog::TDialog;
+    int Calls = 0;
+    bool HadWindow = false;
+    bool WasShowing = true;
+
+protected:
+    void SetupShow() override
+    {
+        TDialog::SetupShow();
+        ++Calls;
+        HadWindow = HandleAllocated();
+        WasShowing = Showing();
+    }
+};
+
+TEST(FormsTest, SetupShowRunsOnceAfterTheWindowExistsAndBeforeTheFirstShow)
+{
+    std::unique_ptr<SetupShowRecorder> form(Create<SetupShowRecorder>(nullptr));
+    EXPECT_EQ(form->Calls, 0);
+    form->Show();
+    EXPECT_EQ(form->Calls, 1);
+    EXPECT_TRUE(form->HadWindow);
+    EXPECT_FALSE(form->WasShowing);
+    EXPECT_TRUE(form->Showing());
+    form->Hide();
+    EXPECT_FALSE(form->Showing());
+    form->Show();
+    EXPECT_EQ(form->Calls, 1);
+}
+
+struct TModalRow {
+    const char* What;
+    TModalAnswer Answer;
+    TModalResult Expected;
+    std::vector<std::string> Clicks;
+};
+
+void PrintTo(const TModalRow& row, std::ostream* out) { *out << row.What; }
+
+class ShowModalTest : public ::testing::TestWithParam<TModalRow> { };
+
+TEST_P(ShowModalTest, EndsWithTheModalResultOfThePressedButton)
+{
+    const TModalRow& row = GetParam();
+    TButtonDialog dialog;
+    AnswerNextModal(row.Answer);
+    EXPECT_EQ(dialog.Form->ShowModal(), row.Expected);
+    EXPECT_EQ(dialog.Form->ModalResult(), row.Expected);
+    EXPECT_EQ(dialog.Clicks, row.Clicks);
+    EXPECT_FALSE(dialog.Form->Showing());
+    EXPECT_FALSE(dialog.Form->Modal());
+    ASSERT_EQ(ModalCaptures().size(), 1u);
+    EXPECT_TRUE(ModalCaptures()[0].Answered);
+    EXPECT_EQ(ModalCaptures()[0].Caption, "Buttons");
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ShowModalTest,
+    ::testing::Values(TModalRow { "OK", PressModalResult(mrOK), 0x8032, { "~OK" } },
+        TModalRow { "Cancel", PressModalResult(mrCancel), 0x8033, { "~Cancel" } },
+        TModalRow { "Yes", PressModalResult(mrYes), 0x8035, { "~Yes" } },
+        TModalRow { "No", PressModalResult(mrNo), 0x8036, { "~No" } },
+        TModalRow { "caption without its mnemonic mark", PressButtonCaption("No"), 0x8036, { "~No" } },
+        TModalRow { "Esc presses the cancel button", PressEscape(), mrCancel, { "~Cancel" } }),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(FormsTest, AButtonWithoutModalResultLeavesTheDialogOpen)
+{
+    TButtonDialog dialog;
+    AnswerNextModal(PressButtonCaption("~Plain"));
+    AnswerNextModal(PressModalResult(mrYes));
+    EXPECT_EQ(dialog.Form->ShowModal(), mrYes);
+    EXPECT_EQ(dialog.Clicks, (std::vector<std::string> { "~Plain", "~Yes" }));
+    EXPECT_EQ(ModalCaptures().size(), 2u);
+}
+
+TEST(FormsTest, EscWithoutACancelButtonDoesNotEndTheDialog)
+{
+    TButtonDialog dialog;
+    dialog.Cancel->SetCancel(false);
+    AnswerNextModal(PressEscape());
+    AnswerNextModal(PressModalResult(mrOK));
+    EXPECT_EQ(dialog.Form->ShowModal(), mrOK);
+    EXPECT_EQ(dialog.Clicks, (std::vector<std::string> { "~OK" }));
+}
+
+TEST(FormsTest, EnterPressesTheFocusedButtonElseTheDefaultButton)
+{
+    TButtonDialog dialog;
+    dialog.No->SetDefault(true);
+    dialog.Yes->SetDefault(true);
+    EXPECT_FALSE(dialog.No->Default()) << "one default button per form";
+    dialog.Plain->SetTabStop(false);
+    dialog.OK->SetTabStop(false);
+    dialog.Cancel->SetTabStop(false);
+    dialog.No->SetTabStop(false);
+    dialog.Yes->SetTabStop(false);
+    AnswerNextModal(PressEnter());
+    EXPECT_EQ(dialog.Form->ShowModal(), mrYes);
+
+    TButtonDialog focused;
+    focused.Yes->SetDefault(true);
+    TModalAnswer enter = PressEnter();
+    enter.Inspect = [&](TForm&) {
+        focused.No->SetFocus();
+        ModalProcessEvents();
+    };
+    AnswerNextModal(enter);
+    EXPECT_EQ(focused.Form->ShowModal(), mrNo);
+}
+
+TEST(FormsTest, ASecondCancelButtonTakesTheRoleFromTheFirst)
+{
+    TButtonDialog dialog;
+    dialog.OK->SetCancel(true);
+    EXPECT_FALSE(dialog.Cancel->Cancel());
+    EXPECT_EQ(dialog.Form->CancelButton(), dialog.OK);
+    dialog.OK->SetVisible(false);
+    EXPECT_EQ(dialog.Form->CancelButton(), nullptr) << "a hidden button is not pressed by Esc";
+}
+
+struct TCloseRow {
+    const char* What;
+    bool Allow;
+    TModalResult Expected;
+    int Queries;
+};
+
+void PrintTo(const TCloseRow& row, std::ostream* out) { *out << row.What; }
+
+class CloseQueryTest : public ::testing::TestWithParam<TCloseRow> { };
+
+TEST_P(CloseQueryTest, TheFramesCloseCommandAsksTheForm)
+{
+    const TCloseRow& row = GetParam();
+    TButtonDialog dialog;
+    int queries = 0;
+    dialog.Form->OnCloseQuery = [&](TObject* sender, bool& canClose) {
+        EXPECT_EQ(sender, dialog.Form.get());
+        ++queries;
+        canClose = row.Allow;
+    };
+    // The window system's close command, as the frame's system menu or Alt+F4 send it;
+    // when the form refuses, the answer goes on to press No.
+    TModalAnswer answer = PressModalResult(mrNo);
+    answer.Inspect = [](TForm& form) { form.FormPrivate().Frame->close(); };
+    AnswerNextModal(answer);
+    EXPECT_EQ(dialog.Form->ShowModal(), row.Expected);
+    EXPECT_EQ(queries, row.Queries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseQueryTest,
+    ::testing::Values(TCloseRow { "allowed: Cancel", true, mrCancel, 1 },
+        TCloseRow { "refused: the dialog stays open", false, mrNo, 1 }),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(FormsTest, ADoubleClickOnTheSystemMenuButtonIsTheCloseCommand)
+{
+    TButtonDialog dialog;
+    int queries = 0;
+    dialog.Form->OnCloseQuery = [&](TObject*, bool&) { ++queries; };
+    TModalAnswer answer = PressModalResult(mrOK);
+    answer.Inspect = [](TForm& form) {
+        QPointF button(form.FrameBorderWidth() + form.TitleBarHeight() / 2, form.FrameBorderWidth() + form.TitleBarHeight() / 2);
+        QWidget* frame = form.FormPrivate().Frame;
+        QMouseEvent click(QEvent::MouseButtonDblClick, button, frame->mapToGlobal(button), Qt::LeftButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(frame, &click);
+    };
+    AnswerNextModal(answer);
+    EXPECT_EQ(dialog.Form->ShowModal(), mrCancel);
+    EXPECT_EQ(queries, 1);
+}
+
+TEST(FormsTest, CloseHidesAModelessFormAfterAsking)
+{
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    form->SetBounds(10, 10, 200, 100);
+    bool allow = false;
+    form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allow; };
+    form->Show();
+    form->Close();
+    EXPECT_TRUE(form->Showing());
+    allow = true;
+    form->Close();
+    EXPECT_FALSE(form->Showing());
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST(FormsTest, TheCloseCommandOfAButtonClosesItsForm)
+{
+    TButtonDialog dialog;
+    TButton* close = dialog.Add("~Close", mrNone, 10);
+    close->SetBottom(90);
+    close->SetCommand(cmClose);
+    int queries = 0;
+    dialog.Form->OnCloseQuery = [&](TObject*, bool&) { ++queries; };
+    AnswerNextModal(PressButtonCaption("~Close"));
+    EXPECT_EQ(dialog.Form->ShowModal(), mrCancel);
+    EXPECT_EQ(queries, 1);
+}
+
+TEST(FormsTest, AnExceptionFromAClickGoesToTheEventHandlerAndTheLoopGoesOn)
+{
+    TButtonDialog dialog;
+    dialog.Plain->OnClick = [](TObject*) { throw Exception("boom"); };
+    std::vector<std::string> reported;
+    TEventExceptionHandler previous = SetEventExceptionHandler([&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const Exception& e) {
+            reported.push_back(e.Message());
+        }
+    });
+    AnswerNextModal(PressButtonCaption("~Plain"));
+    AnswerNextModal(PressModalResult(mrOK));
+    EXPECT_EQ(dialog.Form->ShowModal(), mrOK);
+    SetEventExceptionHandler(previous);
+    EXPECT_EQ(reported, (std::vector<std::string> { "boom" }));
+}
+
+TEST(FormsTest, AnUnansweredDialogEndsInsteadOfWaitingForAPerson)
+{
+    TButtonDialog dialog;
+    dialog.Cancel->SetCancel(false);
+    AnswerNextModal(PressButtonCaption("~Missing"));
+    EXPECT_EQ(dialog.Form->ShowModal(), mrCancel);
+    ASSERT_EQ(ModalCaptures().size(), 2u);
+    EXPECT_FALSE(ModalCaptures()[0].Answered) << "no such button";
+    EXPECT_FALSE(ModalCaptures()[1].Answered);
+}
+
+TEST(FormsTest, TheDialogTakesTheFrameIconThatEveryFormShows)
+{
+    ASSERT_EQ(RegisterProgramIcon(), TImageError::None);
+    std::uint32_t saved = FrameIconId;
+    FrameIconId = ProgramIconId;
+    std::unique_ptr<TForm> withIcon(Create<TDialog>(nullptr));
+    EXPECT_EQ(withIcon->FrameIcon(), 0u) << "decided when the window is first shown";
+    withIcon->HandleNeeded();
+    TDecodedImage expected;
+    TDecodedImage shown;
+    ASSERT_TRUE(QueryIconResource(ProgramIconId, expected));
+    ASSERT_TRUE(QueryPointerHandle(withIcon->FrameIcon(), shown));
+    EXPECT_EQ(shown, expected);
+
+    FrameIconId = 0;
+    std::unique_ptr<TForm> without(Create<TDialog>(nullptr));
+    without->HandleNeeded();
+    EXPECT_EQ(without->FrameIcon(), 0u);
+    FrameIconId = 4711;
+    std::unique_ptr<TForm> unknown(Create<TDialog>(nullptr));
+    unknown->HandleNeeded();
+    EXPECT_EQ(unknown->FrameIcon(), 0u) << "no resource of that number";
+    FrameIconId = saved;
+}
+
+TEST(FormsTest, TheFrameIsDrawnAroundTheClientArea)
+{
+    ASSERT_EQ(RegisterProgramIcon(), TImageError::None);
+    std::uint32_t saved = FrameIconId;
+    auto picture = [](std::uint32_t iconId) {
+        FrameIconId = iconId;
+        std::unique_ptr<TForm> form(Create<TDialog>(nullptr));
+        form->SetBounds(0, 0, 200, 120);
+        form->SetColor(0x123456);
+        form->SetCaption("Email");
+        TDecodedImage image = RenderForm(*form);
+        EXPECT_EQ(image.Width, 200);
+        EXPECT_EQ(image.Height, 120);
+        return image;
+    };
+    TDecodedImage withIcon = picture(ProgramIconId);
+    TDecodedImage plain = picture(0);
+    FrameIconId = saved;
+
+    // The client area from (4, 4) to (195, 93); the title bar above it.
+    EXPECT_EQ(plain.Pixel(4, 4) & 0xFFFFFFu, 0x123456u);
+    EXPECT_EQ(plain.Pixel(195, 93) & 0xFFFFFFu, 0x123456u);
+    EXPECT_NE(plain.Pixel(3, 4) & 0xFFFFFFu, 0x123456u) << "the border";
+    TColor title = plain.Pixel(194, 110) & 0xFFFFFFu;
+    EXPECT_TRUE(title == ColorToRGB(clActiveCaption) || title == ColorToRGB(clInactiveCaption));
+    int differing = 0;
+    for (int y = 95; y < 115; ++y)
+        for (int x = 5; x < 25; ++x)
+            differing += withIcon.Pixel(x, y) != plain.Pixel(x, y);
+    EXPECT_GT(differing, 50) << "the frame icon in the system-menu button";
+}
+
+TEST(FormsTest, ADialogIsCentredWithTheSystemMenuAsItsOnlyFrameControl)
+{
+    std::unique_ptr<TDialog> dialog(Create<TDialog>(nullptr));
+    EXPECT_EQ(dialog->BorderStyle(), bsDialog);
+    EXPECT_EQ(dialog->BorderIcons(), biSystemMenu);
+    EXPECT_EQ(dialog->Position(), poScreenCenter);
+    EXPECT_FALSE(dialog->Showing());
+    dialog->SetBounds(0, 0, 301, 201);
+    dialog->Show();
+    EXPECT_EQ(dialog->Left(), (Screen().Width() - 301) / 2);
+    EXPECT_EQ(dialog->Bottom(), (Screen().Height() - 201) / 2);
+}
+
+TEST(FormsTest, ActiveControlGetsTheFocusWhenTheFormIsShown)
+{
+    TButtonDialog dialog;
+    dialog.Form->SetActiveControl(dialog.No);
+    bool focused = false;
+    TModalAnswer answer = PressModalResult(mrOK);
+    answer.Inspect = [&](TForm&) {
+        ModalProcessEvents();
+        focused = dialog.No->Focused();
+    };
+    AnswerNextModal(answer);
+    dialog.Form->ShowModal();
+    EXPECT_TRUE(focused);
+    delete dialog.No;
+    EXPECT_EQ(dialog.Form->ActiveControl(), nullptr);
+}
+
+struct TMnemonicRow {
+    const char* Caption;
+    const char* Shown;
+};
+
+void PrintTo(const TMnemonicRow& row, std::ostream* out) { *out << "'" << row.Caption << "'"; }
+
+class MnemonicTest : public ::testing::TestWithParam<TMnemonicRow> { };
+
+TEST_P(MnemonicTest, TildeMarksTheMnemonic)
+{
+    std::unique_ptr<TButton> button(Create<TButton>(nullptr));
+    button->SetCaption(GetParam().Caption);
+    EXPECT_EQ(button->Caption(), GetParam().Caption);
+    auto* push = static_cast<QPushButton*>(button->Private().Widget);
+    EXPECT_EQ(push->text().toStdString(), GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, MnemonicTest,
+    ::testing::Values(TMnemonicRow { "~OK", "&OK" }, TMnemonicRow { "Save ~as", "Save &as" },
+        TMnemonicRow { "Tom & Jerry", "Tom && Jerry" }, TMnemonicRow { "a~~b", "a~b" }, TMnemonicRow { "", "" },
+        TMnemonicRow { "end~", "end&" }));
+
+struct TKindRow {
+    TBitBtnKind Kind;
+    const char* Caption;
+    TModalResult Result;
+    bool Default;
+    bool Cancel;
+};
+
+void PrintTo(const TKindRow& row, std::ostream* out) { *out << "'" << row.Caption << "'"; }
+
+class BitBtnTest : public ::testing::TestWithParam<TKindRow> { };
+
+TEST_P(BitBtnTest, AKindBringsItsCaptionResultAndRole)
+{
+    const TKindRow& row = GetParam();
+    std::unique_ptr<TBitBtn> button(Create<TBitBtn>(nullptr));
+    button->SetKind(row.Kind);
+    EXPECT_EQ(button->Caption(), row.Caption);
+    EXPECT_EQ(button->ModalResult(), row.Result);
+    EXPECT_EQ(button->Default(), row.Default);
+    EXPECT_EQ(button->Cancel(), row.Cancel);
+    button->SetCaption("~Ok");
+    EXPECT_EQ(button->Caption(), "~Ok") << "a caption given afterwards replaces the kind's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BitBtnTest,
+    ::testing::Values(TKindRow { bkOK, "~OK", mrOK, true, false }, TKindRow { bkCancel, "~Cancel", mrCancel, false, true },
+        TKindRow { bkHelp, "~Help", mrNone, false, false }));
+
+TEST(FormsTest, ParentFormIsTheNearestFormAbove)
+{
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    TImage* image = Create<TImage>(form.get());
+    image->SetParent(form.get());
+    TButton* inner = Create<TButton>(form.get());
+    inner->SetParent(image);
+    EXPECT_EQ(GetParentForm(inner), form.get());
+    EXPECT_EQ(GetParentForm(form.get()), form.get());
+    std::unique_ptr<TButton> loose(Create<TButton>(nullptr));
+    EXPECT_EQ(GetParentForm(loose.get()), nullptr);
+}
+
+TEST(FormsTest, DoCreateFiresOnCreate)
+{
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    int created = 0;
+    form->OnCreate = [&](TObject* sender) {
+        EXPECT_EQ(sender, form.get());
+        ++created;
+    };
+    form->DoCreate();
+    EXPECT_EQ(created, 1);
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "platform/widgets/RunTime.h"
+
+#include "platform/core/ExitChain.h"
+#include "platform/core/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Events;
+TExitProcedure SavedExit = nullptr;
+
+void RecordingExitProcedure()
+{
+    ExitProcedureChain = SavedExit;
+    Events.push_back("exit procedure");
+}
+
+struct LastResortCase {
+    const char* What;
+    bool Throws;
+    int ExitCode;
+    std::vector<std::string> Events;
+};
+
+TEST(RunTime, LastResortReportsAndEndsTheProgram)
+{
+    const LastResortCase cases[] = {
+        { "a block that ends normally", false, 0, { "block", "exit procedure" } },
+        { "an exception escaping start-up", true, 1,
+            { "block", "box Exception occured: Exception occured: no window\nProgram is terminated.", "exit procedure" } },
+    };
+    for (const LastResortCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Events.clear();
+        TLastResortHook previous = SetLastResortHook([](const BoundedString& title, const std::string& text) {
+            Events.push_back("box " + title.Str() + ": " + text);
+        });
+        int argc = 1;
+        char name[] = "brelvanite";
+        char* argv[] = { name, nullptr };
+        int code = RunMainBlock(argc, argv, [&c] {
+            Events.push_back("block");
+            SavedExit = ExitProcedureChain;
+            ExitProcedureChain = &RecordingExitProcedure;
+            if (c.Throws)
+                throw Exception("no window");
+        });
+        SetLastResortHook(std::move(previous));
+        EXPECT_EQ(code, c.ExitCode);
+        EXPECT_EQ(Events, c.Events);
+    }
+}
+
+TEST(RunTime, LastResortTextHasItsFixedStartAndEnd)
+{
+    std::string text = LastResortText("boom");
+    EXPECT_TRUE(text.starts_with("Exception occured: "));
+    EXPECT_TRUE(text.ends_with("Program is terminated."));
+    EXPECT_NE(text.find("boom"), std::string::npos);
+}
+
+} // namespace
