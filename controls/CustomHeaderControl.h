@@ -5,6 +5,7 @@
 #include "platform/core/Components.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/HeaderLogic.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -175,9 +176,6 @@ private:
     TCursor FForcedCursor = crDefault;
     TCustomHeaderSectionsClass FSectionsClass = nullptr;
 };
-
-// The block name under which a header keeps its sections in a stored definition.
-inline constexpr const char* HeaderBlockName = "rnHeaders";
 
 // Registers TCustomHeaderControl with the class registry; run once at start-up.
 void CustomHeaderControlInitialization();
