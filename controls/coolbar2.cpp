@@ -1,5 +1,6 @@
 #include "controls/coolbar2.h"
 
+#include "platform/core/FormReader.h"
 #include "platform/core/SysUtils.h"
 #include "platform/widgets/HeaderLogic.h"
 
@@ -549,6 +550,16 @@ void RegisterCoolSectionsPropertyEditor() { }
 
 void CoolBar2Initialization()
 {
+    using namespace published;
     RegisterClasses<TCoolBar2>();
     RegisterCoolSectionsPropertyEditor();
+    // The stored properties of a definition: the header's table is the base.
+    ComCtrlsInitialization();
+    RegisterPublished<TCoolBar2, THeaderControl>({
+        Integer<TCoolBar2>("BackgroundOffset", &TCoolBar2::BackgroundOffset, &TCoolBar2::SetBackgroundOffset),
+        Boolean<TCoolBar2>("Flat", &TCoolBar2::Flat, &TCoolBar2::SetFlat),
+        Color<TCoolBar2>("HotColor", &TCoolBar2::HotColor, &TCoolBar2::SetHotColor),
+        Boolean<TCoolBar2>("ShowText", &TCoolBar2::ShowText, &TCoolBar2::SetShowText),
+        Boolean<TCoolBar2>("ShowImages", &TCoolBar2::ShowImages, &TCoolBar2::SetShowImages),
+    });
 }

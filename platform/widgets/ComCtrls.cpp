@@ -1,5 +1,7 @@
 #include "platform/widgets/ComCtrls.h"
 
+#include "platform/core/FormReader.h"
+
 #include <algorithm>
 
 namespace {
@@ -506,4 +508,12 @@ bool THeaderControl::WritePropertyResources(TResourceWriter& writer)
     return writer.WriteResource(HeaderBlockName, block.data(), block.size());
 }
 
-void ComCtrlsInitialization() { RegisterClasses<THeaderControl>(); }
+void ComCtrlsInitialization()
+{
+    using namespace published;
+    RegisterClasses<THeaderControl>();
+    RegisterPublished<THeaderControl, TControl>({
+        Integer<THeaderControl>("BevelWidth", &THeaderControl::BevelWidth, &THeaderControl::SetBevelWidth),
+        Integer<THeaderControl>("Spacing", &THeaderControl::Spacing, &THeaderControl::SetSpacing),
+    });
+}

@@ -183,5 +183,5 @@ private:
     THeaderMouseState<THeaderSection> FMouse;
 };
 
-// Registers THeaderControl with the class registry.
+// Registers THeaderControl and its published properties (after the control's table).
 void ComCtrlsInitialization();
