@@ -399,9 +399,11 @@ void THeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, in
     if (Designing())
         return;
     THeaderSection* section = GetSectionAt(x, y);
-    if (section && section->AllowClick())
+    if (SectionTakesPress(section))
         BeginClick(section);
 }
+
+bool THeaderControl::SectionTakesPress(THeaderSection* section) { return section && section->AllowClick(); }
 
 void THeaderControl::MouseMove(TShiftState shift, int x, int y)
 {
@@ -490,7 +492,7 @@ void THeaderControl::MouseDblClick(TMouseButton button, TShiftState shift, int x
     if (button != mbLeft)
         return;
     THeaderSection* section = GetSectionAt(x, y);
-    if (section && section->AllowClick())
+    if (SectionTakesPress(section))
         FlashSection(section);
 }
 

@@ -185,12 +185,9 @@ protected:
     // sunken.
     virtual void DrawSection(THeaderSection* section, const TRect& rect, bool pressed);
 
-    // The steps of the mouse handling, for a descendant that decides itself which
-    // presses reach them.
-    void BeginSizing(THeaderSection* section);
-    void BeginClick(THeaderSection* section);
-    // The double click's pressed flash and OnSectionClick.
-    void FlashSection(THeaderSection* section);
+    // Whether a press or a double click on the section (nullptr: none) presses it; the
+    // base asks its AllowClick.
+    virtual bool SectionTakesPress(THeaderSection* section);
 
     // Told before a section leaves the collection, so no mouse or paint state keeps it.
     virtual void ForgetSection(THeaderSection* section);
@@ -198,6 +195,10 @@ protected:
 private:
     friend class THeaderSection;
     void DrawTrackLine();
+    void BeginSizing(THeaderSection* section);
+    void BeginClick(THeaderSection* section);
+    // The double click's pressed flash and its click.
+    void FlashSection(THeaderSection* section);
 
     THeaderSections* FSections = nullptr;
     std::int32_t FSectionBorder = 1;
