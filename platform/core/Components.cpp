@@ -115,6 +115,8 @@ bool TComponent::WritePropertyResources(TResourceWriter&) { return true; }
 
 void TComponent::SetupDefaults() { }
 
+void TComponent::Loaded() { }
+
 void TComponent::InsertComponent(TComponent* component)
 {
     component->FOwner = this;

@@ -97,6 +97,11 @@ public:
     // Runs after construction (through Create<T>); each override calls the inherited
     // one first, so the base's defaults are in place before the class's own.
     virtual void SetupDefaults();
+    // Runs once a stored definition has been applied to the component and to every
+    // other component of its form, references included, and csLoading is off again:
+    // the place for what depends on values read later than the component's own.
+    // Overrides call the inherited one first.
+    virtual void Loaded();
 
 protected:
     void InsertComponent(TComponent* component);

@@ -141,6 +141,10 @@ public:
                     fixup.Target);
             }
         }
+        EndLoading();
+        FRoot->Loaded();
+        for (TComponent* component : FCreated)
+            component->Loaded();
     }
 
 private:

@@ -809,7 +809,7 @@ void TControl::SetTabStop(bool tabStop)
 
 void TControl::SetTabOrder(int tabOrder)
 {
-    if (!FParent) {
+    if (!FParent || (ComponentState() & csLoading)) {
         FTabOrder = tabOrder;
         return;
     }
@@ -828,6 +828,24 @@ void TControl::SetTabOrder(int tabOrder)
     }
     FTabOrder = tabOrder;
     FParent->ApplyTabOrder();
+}
+
+void TControl::Loaded()
+{
+    TComponent::Loaded();
+    RenumberTabOrder();
+}
+
+// The values kept while loading may have gaps, repeats or lie beyond the last place;
+// ties keep the order in which the children joined.
+void TControl::RenumberTabOrder()
+{
+    std::vector<TControl*> ordered = FControls;
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const TControl* a, const TControl* b) { return a->FTabOrder < b->FTabOrder; });
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        ordered[i]->FTabOrder = static_cast<int>(i);
+    ApplyTabOrder();
 }
 
 void TControl::ApplyTabOrder()

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <algorithm>
+
 struct TLabelPrivate : TControlPrivate {
     QLabel* Label = nullptr;
 };
@@ -61,7 +63,9 @@ void TLabel::SetAlignment(TAlignment alignment)
     Qt::Alignment horizontal = alignment == taRightJustify ? Qt::AlignRight
         : alignment == taCenter                            ? Qt::AlignHCenter
                                                            : Qt::AlignLeft;
-    FLabel->Label->setAlignment(horizontal | Qt::AlignVCenter);
+    // The text hangs from the top of its box, as the window system's static texts do,
+    // so a box whose lower edge lies under a neighbour keeps its descenders in view.
+    FLabel->Label->setAlignment(horizontal | Qt::AlignTop);
 }
 
 void TLabel::SetFocusControl(TControl* control)
@@ -88,7 +92,9 @@ void TLabel::SetBounds(int left, int bottom, int width, int height)
     if (FAutoSize) {
         const TFont* font = Font();
         width = font->TextWidth(CaptionWithoutMnemonic(FCaption.View()).toStdString());
-        height = font->Height();
+        // A box higher than the text keeps its height: definitions let a label's lower
+        // edge reach under the control below it.
+        height = std::max(height, font->Height());
     }
     TControl::SetBounds(left, bottom, width, height);
 }

@@ -69,13 +69,18 @@ TEST(Label, AutoSizeFollowsTheTextAndKeepsTheCorner)
     EXPECT_FALSE(f.Label->AutoSize());
     f.Label->SetCaption("~Working Directory:");
     EXPECT_EQ(f.Label->Width(), 120);
+    f.Label->SetBounds(5, 70, 120, 4);
     f.Label->SetAutoSize(true);
     const TFont* font = f.Label->Font();
+    ASSERT_GT(font->Height(), 4);
     EXPECT_EQ(f.Label->Width(), font->TextWidth("Working Directory:"));
-    EXPECT_EQ(f.Label->Height(), font->Height());
+    EXPECT_EQ(f.Label->Height(), font->Height()) << "a box lower than the text grows to it";
     EXPECT_EQ(f.Label->Left(), 5);
     EXPECT_EQ(f.Label->Bottom(), 70);
     f.Label->SetCaption("W");
+    EXPECT_EQ(f.Label->Width(), font->TextWidth("W"));
+    f.Label->SetBounds(5, 70, 120, font->Height() + 5);
+    EXPECT_EQ(f.Label->Height(), font->Height() + 5) << "a box higher than the text keeps its height";
     EXPECT_EQ(f.Label->Width(), font->TextWidth("W"));
 }
 
