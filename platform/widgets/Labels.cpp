@@ -45,8 +45,16 @@ void TLabel::SetupDefaults()
 void TLabel::SetCaption(const BoundedString& caption)
 {
     FCaption = caption;
-    FLabel->Label->setText(MnemonicToQt(caption.View()));
+    ApplyCaption();
     AdjustSize();
+}
+
+// The toolkit's label reads the mnemonic mark only while it has a buddy and shows it as
+// a character otherwise.
+void TLabel::ApplyCaption()
+{
+    std::string_view caption = FCaption.View();
+    FLabel->Label->setText(FFocusControl ? MnemonicToQt(caption) : CaptionWithoutMnemonic(caption));
 }
 
 void TLabel::SetAutoSize(bool autoSize)
@@ -76,6 +84,7 @@ void TLabel::SetFocusControl(TControl* control)
     if (control)
         control->FreeNotification(this);
     FLabel->Label->setBuddy(control ? control->Private().Widget : nullptr);
+    ApplyCaption();
 }
 
 void TLabel::Notification(TComponent* component, TOperation operation)
@@ -84,6 +93,7 @@ void TLabel::Notification(TComponent* component, TOperation operation)
     if (operation == opRemove && component == FFocusControl) {
         FFocusControl = nullptr;
         FLabel->Label->setBuddy(nullptr);
+        ApplyCaption();
     }
 }
 

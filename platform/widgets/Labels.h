@@ -36,6 +36,7 @@ protected:
     void FontChanged() override;
 
 private:
+    void ApplyCaption();
     void AdjustSize();
 
     TLabelPrivate* FLabel = nullptr;

@@ -15,14 +15,20 @@
 #include "platform/widgets/Edits.h"
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/Memo.h"
+#include "dialogs/RVKMessageForm.h"
 #include "support/ProfileAndListUnit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -698,6 +704,267 @@ TEST(MainFormPlacementOnScreens, StartUpCentresOnTheScreenItFinds)
         EXPECT_EQ(result.Output, "screen " + std::to_string(c.ScreenWidth) + " " + std::to_string(c.ScreenHeight)
                 + "\nwindow " + c.Expected + "\n");
     }
+}
+
+// The name of the window's control that holds the focus; the list answers for its
+// inner list.
+std::string FocusedControl()
+{
+    if (MainForm->ItemsListbox->ListBox()->Focused())
+        return "ItemsListbox";
+    for (int i = 0; i < MainForm->ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(MainForm->Components(i)); control && control->Focused())
+            return control->Name().Str();
+    return "<none>";
+}
+
+TControl& FocusedTControl()
+{
+    if (MainForm->ItemsListbox->ListBox()->Focused())
+        return *MainForm->ItemsListbox->ListBox();
+    for (int i = 0; i < MainForm->ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(MainForm->Components(i)); control && control->Focused())
+            return *control;
+    return *MainForm;
+}
+
+// A key as the user presses it: on whatever control has the focus.
+void PressKey(std::uint16_t virtualKey, TShiftState shift = 0)
+{
+    TestVirtualKey(FocusedTControl(), virtualKey, shift);
+    TestVirtualKey(FocusedTControl(), virtualKey, shift, true);
+    TestProcessEvents();
+}
+
+TEST_F(MainFormTest, NoInputLeavesTheListWithoutASelectedRow)
+{
+    struct Case {
+        const char* What;
+        int Row;
+        std::function<void(TListBox& list, int row)> Input;
+    } cases[] = {
+        { "Ctrl+click on the selected row", 0,
+            [](TListBox& list, int row) {
+                TRect r = list.ItemRect(row);
+                int y = (r.Bottom + r.Top) / 2;
+                TestMousePress(list, mbLeft, ssCtrl, 20, y);
+                TestMouseRelease(list, mbLeft, ssCtrl, 20, y);
+            } },
+        { "Ctrl+Space on the selected row", 0, [](TListBox& list, int) { TestVirtualKey(list, VK_SPACE, ssCtrl); } },
+        { "Ctrl+click on another selected row", 2,
+            [](TListBox& list, int row) {
+                TRect r = list.ItemRect(row);
+                int y = (r.Bottom + r.Top) / 2;
+                for (int click = 0; click < 2; ++click) {
+                    TestMousePress(list, mbLeft, ssCtrl, 20, y);
+                    TestMouseRelease(list, mbLeft, ssCtrl, 20, y);
+                }
+            } },
+        { "Space alone", 0, [](TListBox& list, int) { TestVirtualKey(list, VK_SPACE, 0); } },
+    };
+    std::vector<std::string> reports;
+    SetCriticalErrorHook([&reports](const BoundedString& title, const std::string& message) {
+        reports.push_back(title.Str() + ": " + message);
+        return false;
+    });
+    Start();
+    TListBox& list = *MainForm->ItemsListbox->ListBox();
+    for (const Case& c : cases) {
+        SelectRow(c.Row);
+        list.SetFocus();
+        TestProcessEvents();
+        c.Input(list, c.Row);
+        TestProcessEvents();
+        EXPECT_EQ(SelectedRow(), c.Row) << c.What;
+    }
+    // Typing into the path edit and Apply then work on the row that stayed selected.
+    MainForm->PathEdit->SetFocus();
+    TestTypeText(*MainForm->PathEdit, "onpath");
+    EXPECT_EQ(Rows().Strings(0), "Web Browser\tonpath");
+    TButton& apply = *MainForm->ApplyButton;
+    TestMousePress(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
+    TestMouseRelease(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
+    TestProcessEvents();
+    EXPECT_EQ(reports, std::vector<std::string> {});
+    EXPECT_EQ(Stored("DefaultBrowserExe"), "onpath");
+    EXPECT_FALSE(MainForm->Modified());
+}
+
+TEST_F(MainFormTest, TabRunsThroughTheControlsInTheStoredOrder)
+{
+    const std::vector<std::string> forwards = { "ItemsListbox", "PathEdit", "BrowsePathButton",
+        "WorkingDirectoryEdit", "SelectDirectoryButton", "ParametersEdit", "ApplyButton", "RestoreButton",
+        "CloseButton", "ItemsListbox" };
+    Start();
+    std::vector<std::string> visited { FocusedControl() };
+    for (std::size_t i = 1; i < forwards.size(); ++i) {
+        PressKey(VK_TAB);
+        visited.push_back(FocusedControl());
+    }
+    EXPECT_EQ(visited, forwards);
+
+    std::vector<std::string> backwards(forwards.rbegin(), forwards.rend());
+    visited = { FocusedControl() };
+    for (std::size_t i = 1; i < backwards.size(); ++i) {
+        PressKey(VK_BACKTAB, ssShift);
+        visited.push_back(FocusedControl());
+    }
+    EXPECT_EQ(visited, backwards);
+}
+
+TEST_F(MainFormTest, TheWindowOpensWithTheListFocusedSoArrowsMoveAtOnce)
+{
+    SetUserProfileString(App, "DefaultMailExe", "/usr/bin/mail");
+    Start();
+    EXPECT_EQ(FocusedControl(), "ItemsListbox");
+    PressKey(VK_DOWN);
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_EQ(Edits(), "/usr/bin/mail||");
+    EXPECT_FALSE(MainForm->Modified());
+}
+
+// A pixel of ink: its place in a rectangle and its colour.
+struct TInk {
+    int X, Y;
+    std::uint32_t Colour;
+    friend bool operator==(const TInk&, const TInk&) = default;
+    friend bool operator<(const TInk& a, const TInk& b) { return std::tie(a.Y, a.X) < std::tie(b.Y, b.X); }
+};
+
+// The ink of a rectangle of a picture: the pixels that differ from its commonest colour.
+std::vector<TInk> Ink(const TDecodedImage& picture, int left, int bottom, int width, int height)
+{
+    std::map<std::uint32_t, int> counts;
+    for (int y = bottom; y < bottom + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            ++counts[picture.Pixel(x, y) & 0xFFFFFFu];
+    std::uint32_t background = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    })->first;
+    std::vector<TInk> ink;
+    for (int y = bottom; y < bottom + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            if (std::uint32_t colour = picture.Pixel(x, y) & 0xFFFFFFu; colour != background)
+                ink.push_back({ x - left, y - bottom, colour });
+    return ink;
+}
+
+// The label as it looks on a form of its own, nothing overlapping it: same box, font and
+// colour, with its caption or another.
+std::vector<TInk> InkOfLabelAlone(const TLabel& label, const BoundedString& caption)
+{
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, label.Width() + 20, label.Height() + 20);
+    form->SetFont(label.Font());
+    TLabel* alone = Create<TLabel>(form.get());
+    alone->SetParent(form.get());
+    alone->SetColor(label.Color());
+    alone->SetCaption(caption);
+    alone->SetBounds(10, 10, label.Width(), label.Height());
+    // Below the label's box, as in the window, but clear of it.
+    TEdit* edit = Create<TEdit>(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(10, 0, label.Width(), 5);
+    alone->SetFocusControl(edit);
+    TestProcessEvents();
+    return Ink(RenderFormClient(*form), 10, 10, label.Width(), label.Height());
+}
+
+TEST_F(MainFormTest, FieldLabelsShowTheirWholeTextAndUnderlineTheMnemonic)
+{
+    Start();
+    fs::create_directories(ArtifactDir());
+    TDecodedImage window = RenderFormClient(*MainForm);
+    ASSERT_TRUE(SaveImagePng(window, (ArtifactDir() / "main-window.png").string()));
+    struct Case {
+        TLabel* Label;
+        TEdit* Below;
+        const char* Plain;
+        const char* Before;
+        const char* Letter;
+    } cases[] = {
+        { MainForm->PathLabel, MainForm->PathEdit, "Program Path:", "", "P" },
+        { MainForm->WorkingDirectoryLabel, MainForm->WorkingDirectoryEdit, "Working Directory:", "Working ", "D" },
+        { MainForm->ParametersLabel, MainForm->ParametersEdit, "Parameters:", "Parame", "t" },
+    };
+    for (const Case& c : cases) {
+        const TLabel& label = *c.Label;
+        SCOPED_TRACE(label.Name().Str());
+        // The definition's boxes: 22 high, their lower 3 rows under the edit below.
+        EXPECT_EQ(label.Height(), 22);
+        int hidden = c.Below->Bottom() + c.Below->Height() - label.Bottom();
+        EXPECT_EQ(hidden, 3);
+
+        std::vector<TInk> alone = InkOfLabelAlone(label, label.Caption());
+        ASSERT_FALSE(alone.empty());
+        int missing = 0;
+        for (const TInk& ink : alone)
+            missing += (window.Pixel(label.Left() + ink.X, label.Bottom() + ink.Y) & 0xFFFFFFu) != ink.Colour;
+        EXPECT_EQ(missing, 0) << "every pixel of the text shows in the window";
+
+        // The underline: a row of ink under the mnemonic letter, below the lowest row
+        // that the letter itself inks without its mark (it has no descender).
+        const TFont* font = label.Font();
+        int letterLeft = font->TextWidth(c.Before);
+        int letterRight = letterLeft + font->TextWidth(c.Letter);
+        int baseline = label.Height();
+        for (const TInk& ink : InkOfLabelAlone(label, c.Plain))
+            if (ink.X >= letterLeft && ink.X < letterRight)
+                baseline = std::min(baseline, ink.Y);
+        std::map<int, int> underRow;
+        for (const TInk& ink : alone)
+            if (ink.X >= letterLeft && ink.X < letterRight && ink.Y < baseline)
+                ++underRow[ink.Y];
+        ASSERT_FALSE(underRow.empty()) << "nothing under the mnemonic letter";
+        auto widest = std::max_element(
+            underRow.begin(), underRow.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_GE(widest->second, letterRight - letterLeft - 2) << "an underline as wide as the letter";
+        EXPECT_GE(widest->first, hidden) << "above the edit";
+    }
+}
+
+TEST_F(MainFormTest, AltF4ClosesThroughTheQuestionCentredOverTheWindow)
+{
+    Start();
+    // Away from the screen's centre, so that a question centred on the screen shows.
+    MainForm->SetBounds(10, 20, MainForm->Width(), MainForm->Height());
+    TestProcessEvents();
+    MainForm->PathEdit->SetFocus();
+    TestTypeText(*MainForm->PathEdit, "x");
+    ASSERT_TRUE(MainForm->Modified());
+
+    TDecodedImage focusedOk;
+    TDecodedImage plainOk;
+    int questionCentreX = 0;
+    int questionCentreY = 0;
+    TModalAnswer look = PressModalResult(mrCancel);
+    look.Inspect = [&](TForm& form) {
+        ModalProcessEvents();
+        questionCentreX = form.Left() + form.Width() / 2;
+        questionCentreY = form.Bottom() + form.Height() / 2;
+        auto& question = static_cast<TMessageForm&>(form);
+        ASSERT_TRUE(question.OKBUTTON->Focused());
+        focusedOk = RenderFormClient(form);
+        question.CANCELBUTTON->SetFocus();
+        ModalProcessEvents();
+        plainOk = RenderFormClient(form);
+        question.OKBUTTON->SetFocus();
+        ModalProcessEvents();
+        fs::create_directories(ArtifactDir());
+        SaveImagePng(focusedOk, (ArtifactDir() / "main-window-close-question.png").string());
+    };
+    AnswerNextModal(look);
+    PressKey(VK_F1 + 3, ssAlt);
+    ASSERT_EQ(AskedQuestions(), (std::vector<Question> { { "Discard changes?", { "Exit and discard changes?" } } }));
+    EXPECT_TRUE(MainForm->Showing()) << "Cancel keeps the window";
+    EXPECT_NEAR(questionCentreX, MainForm->Left() + MainForm->Width() / 2, 1);
+    EXPECT_NEAR(questionCentreY, MainForm->Bottom() + MainForm->Height() / 2, 1);
+    EXPECT_NE(focusedOk, plainOk) << "the focused button shows the focus";
+
+    AnswerNextModal(PressModalResult(mrOK));
+    PressKey(VK_F1 + 3, ssAlt);
+    EXPECT_FALSE(MainForm->Showing());
 }
 
 TEST(MainProgramOrder, UnitsStartInTheModuleOrder)

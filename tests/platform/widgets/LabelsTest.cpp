@@ -59,7 +59,12 @@ TEST(Label, CaptionShowsWithoutItsMark)
     LabelOnForm f;
     f.Label->SetCaption("Save & ~Close");
     auto* label = static_cast<QLabel*>(f.Label->Private().Widget);
-    EXPECT_EQ(label->text(), QStringLiteral("Save && &Close"));
+    // The toolkit's label takes "&" as a mark only while it has a buddy.
+    EXPECT_EQ(label->text(), QStringLiteral("Save & Close")) << "no focus control";
+    f.Label->SetFocusControl(f.Second);
+    EXPECT_EQ(label->text(), QStringLiteral("Save && &Close")) << "with a focus control";
+    delete f.Second;
+    EXPECT_EQ(label->text(), QStringLiteral("Save & Close")) << "its focus control gone";
     EXPECT_EQ(f.Label->Caption(), "Save & ~Close");
 }
 
