@@ -924,15 +924,39 @@ TEST_F(MainFormTest, FieldLabelsShowTheirWholeTextAndUnderlineTheMnemonic)
     }
 }
 
-TEST_F(MainFormTest, AltF4ClosesThroughTheQuestionCentredOverTheWindow)
+TEST_F(MainFormTest, AltF4ClosesThroughTheCloseQuestion)
+{
+    Start();
+    PressKey(VK_F1 + 3, ssAlt);
+    EXPECT_FALSE(MainForm->Showing()) << "unchanged: closed without a question";
+    EXPECT_TRUE(ModalCaptures().empty());
+}
+
+TEST_F(MainFormTest, AltF4AsksFirstWhenSomethingChanged)
+{
+    Start();
+    MainForm->PathEdit->SetFocus();
+    TestTypeText(*MainForm->PathEdit, "x");
+    ASSERT_TRUE(MainForm->Modified());
+    AnswerNextModal(PressModalResult(mrCancel));
+    PressKey(VK_F1 + 3, ssAlt);
+    ASSERT_EQ(AskedQuestions(), (std::vector<Question> { { "Discard changes?", { "Exit and discard changes?" } } }));
+    EXPECT_TRUE(MainForm->Showing()) << "Cancel keeps the window";
+    EXPECT_EQ(MainForm->PathEdit->Text(), "x");
+
+    AnswerNextModal(PressModalResult(mrOK));
+    PressKey(VK_F1 + 3, ssAlt);
+    EXPECT_EQ(ModalCaptures().size(), 2u);
+    EXPECT_FALSE(MainForm->Showing());
+}
+
+TEST_F(MainFormTest, TheCloseQuestionOpensOverTheWindowAndShowsItsFocus)
 {
     Start();
     // Away from the screen's centre, so that a question centred on the screen shows.
     MainForm->SetBounds(10, 20, MainForm->Width(), MainForm->Height());
     TestProcessEvents();
-    MainForm->PathEdit->SetFocus();
-    TestTypeText(*MainForm->PathEdit, "x");
-    ASSERT_TRUE(MainForm->Modified());
+    MainForm->ParametersEdit->SetText("changed");
 
     TDecodedImage focusedOk;
     TDecodedImage plainOk;
@@ -946,25 +970,18 @@ TEST_F(MainFormTest, AltF4ClosesThroughTheQuestionCentredOverTheWindow)
         auto& question = static_cast<TMessageForm&>(form);
         ASSERT_TRUE(question.OKBUTTON->Focused());
         focusedOk = RenderFormClient(form);
+        SaveImagePng(focusedOk, (ArtifactDir() / "main-window-close-question.png").string());
+        // The focus moved by the program, as the question placed it on OK.
         question.CANCELBUTTON->SetFocus();
         ModalProcessEvents();
         plainOk = RenderFormClient(form);
-        question.OKBUTTON->SetFocus();
-        ModalProcessEvents();
-        fs::create_directories(ArtifactDir());
-        SaveImagePng(focusedOk, (ArtifactDir() / "main-window-close-question.png").string());
     };
     AnswerNextModal(look);
-    PressKey(VK_F1 + 3, ssAlt);
-    ASSERT_EQ(AskedQuestions(), (std::vector<Question> { { "Discard changes?", { "Exit and discard changes?" } } }));
-    EXPECT_TRUE(MainForm->Showing()) << "Cancel keeps the window";
+    EXPECT_FALSE(CloseWindow());
+    ASSERT_EQ(ModalCaptures().size(), 1u);
     EXPECT_NEAR(questionCentreX, MainForm->Left() + MainForm->Width() / 2, 1);
     EXPECT_NEAR(questionCentreY, MainForm->Bottom() + MainForm->Height() / 2, 1);
-    EXPECT_NE(focusedOk, plainOk) << "the focused button shows the focus";
-
-    AnswerNextModal(PressModalResult(mrOK));
-    PressKey(VK_F1 + 3, ssAlt);
-    EXPECT_FALSE(MainForm->Showing());
+    EXPECT_NE(focusedOk, plainOk) << "the button with the focus looks different";
 }
 
 TEST(MainProgramOrder, UnitsStartInTheModuleOrder)
