@@ -706,33 +706,35 @@ TEST(MainFormPlacementOnScreens, StartUpCentresOnTheScreenItFinds)
     }
 }
 
-// The name of the window's control that holds the focus; the list answers for its
-// inner list.
-std::string FocusedControl()
+// The window's control that holds the focus (the inner list for the list), or nullptr.
+TControl* FocusedTControl()
 {
     if (MainForm->ItemsListbox->ListBox()->Focused())
-        return "ItemsListbox";
+        return MainForm->ItemsListbox->ListBox();
     for (int i = 0; i < MainForm->ComponentCount(); ++i)
         if (auto* control = dynamic_cast<TControl*>(MainForm->Components(i)); control && control->Focused())
-            return control->Name().Str();
-    return "<none>";
+            return control;
+    return nullptr;
 }
 
-TControl& FocusedTControl()
+std::string FocusedControl()
 {
-    if (MainForm->ItemsListbox->ListBox()->Focused())
-        return *MainForm->ItemsListbox->ListBox();
-    for (int i = 0; i < MainForm->ComponentCount(); ++i)
-        if (auto* control = dynamic_cast<TControl*>(MainForm->Components(i)); control && control->Focused())
-            return *control;
-    return *MainForm;
+    TControl* control = FocusedTControl();
+    if (!control)
+        return "<none>";
+    return control == MainForm->ItemsListbox->ListBox() ? "ItemsListbox" : control->Name().Str();
 }
 
 // A key as the user presses it: on whatever control has the focus.
 void PressKey(std::uint16_t virtualKey, TShiftState shift = 0)
 {
-    TestVirtualKey(FocusedTControl(), virtualKey, shift);
-    TestVirtualKey(FocusedTControl(), virtualKey, shift, true);
+    TControl* focused = FocusedTControl();
+    TControl& target = focused ? *focused : *MainForm;
+    TestVirtualKey(target, virtualKey, shift);
+    // The press may have moved the focus or closed the window; the release goes where
+    // the focus is then.
+    if (TControl* now = FocusedTControl())
+        TestVirtualKey(*now, virtualKey, shift, true);
     TestProcessEvents();
 }
 
