@@ -1,5 +1,8 @@
 #include "controls/CustomHeaderControl.h"
 
+#include "platform/core/FormReader.h"
+#include "platform/widgets/PublishedProperties.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -662,4 +665,16 @@ bool TCustomHeaderControl::WritePropertyResources(TResourceWriter& writer)
 void CustomHeaderControlInitialization()
 {
     RegisterClasses<TCustomHeaderControl>();
+    using namespace published;
+    using THeader = TCustomHeaderControl;
+    // The sections are stored in their own block, not as a property.
+    RegisterPlatformPublishedClasses();
+    RegisterPublished<THeader, TControl>({
+        Integer<THeader>("BevelWidth", &THeader::BevelWidth, &THeader::SetBevelWidth),
+        Integer<THeader>("Spacing", &THeader::Spacing, &THeader::SetSpacing),
+        Event("OnSectionClick", &THeader::OnSectionClick),
+        Event("OnDrawSection", &THeader::OnDrawSection),
+        Event("OnSectionResize", &THeader::OnSectionResize),
+        Event("OnSectionTrack", &THeader::OnSectionTrack),
+    });
 }
