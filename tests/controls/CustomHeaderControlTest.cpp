@@ -956,29 +956,31 @@ TEST_F(HeaderFixture, TheTrackingLineIsInvertedAndErased)
 TEST_F(HeaderFixture, ClickPressedLookFollowsThePointer)
 {
     Build(500, 22, { 100, 100, 100 });
+    // The pictures are taken from the header's surface before the event loop runs
+    // again: a repaint left for later would not show in them.
     EventLog log;
     log.Attach(*Header);
     Press(150, 10);
     EXPECT_EQ(Header->ClickSection(), Section(1));
     EXPECT_EQ(Header->PressedSection(), Section(1));
     EXPECT_TRUE(Header->MouseCapture());
-    EXPECT_EQ(GrabControl(*Header).Pixel(100, 10), Dark) << "drawn sunken at once";
+    EXPECT_EQ(PeekControl(*Header).Pixel(100, 10), Dark) << "drawn sunken at once";
 
     Move(50, 10); // onto another section: the first is raised, the other never pressed
     EXPECT_EQ(Header->PressedSection(), nullptr);
     EXPECT_EQ(Header->ClickSection(), Section(1));
-    EXPECT_EQ(GrabControl(*Header).Pixel(100, 10), Light);
+    EXPECT_EQ(PeekControl(*Header).Pixel(100, 10), Light);
     Move(250, 10);
     EXPECT_EQ(Header->PressedSection(), nullptr);
     Move(150, 10);
     EXPECT_EQ(Header->PressedSection(), Section(1));
-    EXPECT_EQ(GrabControl(*Header).Pixel(100, 10), Dark);
+    EXPECT_EQ(PeekControl(*Header).Pixel(100, 10), Dark);
     Release(150, 10);
     EXPECT_EQ(log.Entries, (std::vector<EventLog::Entry> { { "click", Section(1), 0, 0 } }));
     EXPECT_EQ(Header->PressedSection(), nullptr);
     EXPECT_EQ(Header->ClickSection(), nullptr);
     EXPECT_FALSE(Header->MouseCapture());
-    EXPECT_EQ(GrabControl(*Header).Pixel(100, 10), Light);
+    EXPECT_EQ(PeekControl(*Header).Pixel(100, 10), Light);
 }
 
 TEST_F(HeaderFixture, ReleaseAwayFromTheSectionClicksNothing)
