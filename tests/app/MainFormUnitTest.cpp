@@ -700,16 +700,35 @@ TEST(MainFormPlacementOnScreens, StartUpCentresOnTheScreenItFinds)
     }
 }
 
+// The initialisations as they run, seen from inside: every class a unit registers and
+// every exit procedure it chains, in the order they happen.
 TEST(MainProgramOrder, UnitsStartInTheModuleOrder)
 {
-    const std::vector<std::string> expected = { "platform", "CustomHeaderControl", "NulTextUnit", "DebugOutputUnit",
-        "ProfileAndListUnit", "TextSplitUnit", "MultiColumnListBox", "Tabs", "coolbar2", "QuotedTextUnit",
-        "FileFindUnit", "PathUnit", "RVKLanguageUnit", "FontAndPointerUnit", "CustomMemo", "SystemIconUnit",
-        "RVKMessageForm", "MessageDialogsUnit", "MainFormUnit" };
-    std::vector<std::string> units;
-    for (const TUnitInitialization& unit : UnitInitializations())
-        units.push_back(unit.Unit);
-    EXPECT_EQ(units, expected);
+    std::vector<std::string> seen;
+    TExitProcedure chain = ExitProcedureChain;
+    auto noteExitProcedure = [&] {
+        if (ExitProcedureChain != chain) {
+            seen.push_back("exit procedure");
+            chain = ExitProcedureChain;
+        }
+    };
+    SetClassRegistrationObserver([&](const BoundedString& name) {
+        noteExitProcedure();
+        seen.push_back(name.Str());
+    });
+    InitializeUnits();
+    noteExitProcedure();
+    SetClassRegistrationObserver(nullptr);
+    RunExitProcedures();
+
+    // Header, list, then the localisation and the font-and-pointer units (their exit
+    // procedures), memo, icon, message form, dialog functions (an exit procedure), and
+    // the main window's classes last.
+    const std::vector<std::string> expected = { "TCustomHeaderControl", "TMultiColumnListBox", "exit procedure",
+        "TCustomMemo", "TSystemIcon", "TButton", "TImage", "TMessageForm", "TCustomMemo", "TListBox",
+        "exit procedure", "TMainForm", "TEdit", "TButton", "TMultiColumnListBox", "TLabel", "TSystemOpenDialog",
+        "TChangeDirDialog" };
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace
