@@ -627,6 +627,54 @@ TEST_F(MainFormTest, LanguageFilesRenameTheWindowTheListAndTheQuestions)
     }
 }
 
+TEST_F(MainFormTest, EveryMessageTextComesFromTheLanguageFileOrItsDefault)
+{
+    struct Text {
+        const char* Key;
+        BoundedString TMainForm::*Field;
+        const char* Default;
+        const char* Translated;
+    };
+    const Text texts[] = {
+        { "MainForm.ProgramWebBrowser", &TMainForm::LNGWEBBROWSER, "Web Browser", "Netzleser" },
+        { "MAINFORM.PROGRAMEMAIL", &TMainForm::LNGEMAIL, "Email", "E-Post" },
+        { "mainform.programnewsgroups", &TMainForm::LNGNEWSGROUPS, "Newsgroups", "Foren" },
+        { "MainForm.ProgramFTP", &TMainForm::LNGFTP, "FTP", "Dateien" },
+        { "MainForm.ProgramIRC", &TMainForm::LNGIRC, "IRC", "Plaudern" },
+        { "MainForm.DiscardChanges", &TMainForm::LNGDISCARDCHANGES, "Discard changes?", "Verwerfen?" },
+        { "MainForm.ExitAndDiscardChanges", &TMainForm::LNGEXITANDDISCARDCHANGES, "Exit and discard changes?",
+            "Beenden und verwerfen?" },
+        { "MainForm.FileDoesNotExist", &TMainForm::LNGFILEDOESNOTEXIST, "File does not exist: ", "Datei fehlt: " },
+        { "MainForm.ProgramNotFoundInPath", &TMainForm::LNGPROGRAMNOTFOUNDINPATH, "Program not found in path: ",
+            "Nicht im Pfad: " },
+        { "MainForm.DirectoryDoesNotExist", &TMainForm::LNGDIRECTORYDOESNOTEXIST, "Directory does not exist: ",
+            "Verzeichnis fehlt: " },
+        { "MainForm.SaveAnyway", &TMainForm::LNGSAVEANYWAY, "Save anyway?", "Trotzdem sichern?" },
+    };
+    for (bool withFile : { false, true }) {
+        SCOPED_TRACE(withFile ? "from the language file" : "the defaults");
+        std::string file;
+        for (const Text& text : texts)
+            file += std::string(text.Key) + " \"" + text.Translated + "\"\n";
+        if (withFile)
+            WriteLanguage(FDir.Path() / "cwd" / "brelvan_QX_QY.lng", file);
+        ScopedEnv ulsPath("ULSPATH", "");
+        Start();
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            const Text& text = texts[i];
+            std::string expected = withFile ? text.Translated : text.Default;
+            EXPECT_EQ((MainForm->*text.Field).Str(), expected) << text.Key;
+            if (i < ProgramKindCount) {
+                EXPECT_EQ(ProgramKindNames[i].Str(), expected) << "the kind's display name";
+                EXPECT_EQ(Rows().Strings(static_cast<int>(i)).substr(0, expected.size() + 1), expected + "\t");
+            }
+        }
+        FApplication.reset();
+        MainForm = nullptr;
+        RunExitProcedures();
+    }
+}
+
 TEST_F(MainFormTest, VersionLabelTakesALanguageText)
 {
     WriteLanguage(FDir.Path() / "cwd" / "brelvan_QX_QY.lng", "MainForm.VersionLabel.Caption \"Version 9\"\n");
