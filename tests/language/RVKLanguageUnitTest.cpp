@@ -3,10 +3,12 @@
 #include "platform/core/ExitChain.h"
 #include "support/ProfileAndListUnit.h"
 
+#include "ChildProcess.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -289,15 +291,35 @@ TEST(LanguageFileBadInput, GivesAnEmptyOrPartialTableAndNoError)
     }
 }
 
+// Root reads every file whatever its mode, so as root the file is read by a process
+// that runs as the unprivileged user "nobody".
 TEST(LanguageFileBadInput, UnreadableFileIsEmpty)
 {
     TempDir dir;
     fs::path path = dir.Write("locked.lng", "A 1\n");
+    fs::path readable = dir.Write("open.lng", "A 1\n");
     fs::permissions(path, fs::perms::none);
-    if (std::ifstream(path).is_open())
-        GTEST_SKIP() << "this user reads every file";
-    TLanguageFile file { BoundedString(path.string()) };
-    EXPECT_EQ(file.Items().Count(), 0);
+    if (!std::ifstream(path).is_open()) {
+        TLanguageFile file { BoundedString(path.string()) };
+        EXPECT_EQ(file.Items().Count(), 0);
+        EXPECT_EQ(file.GetString("A", "d"), "d");
+        return;
+    }
+    if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "this user reads every file, and setpriv is not installed to be another";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    fs::permissions(readable, fs::perms(0644));
+    fs::path tool = dir.Path() / "language_tool";
+    fs::copy_file(HelperDir() / "language_tool", tool);
+    auto asNobody = [&](const fs::path& file) {
+        return RunChild(ShellCommand({ "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "env",
+            "ASAN_OPTIONS=detect_leaks=0", tool.string(), file.string(), "A" }));
+    };
+    TChildResult open = asNobody(readable);
+    ASSERT_EQ(open.Output, "1 1\n") << "the other user reads a file it may read";
+    TChildResult locked = asNobody(path);
+    EXPECT_EQ(locked.ExitCode, 0);
+    EXPECT_EQ(locked.Output, "0 <none>\n");
 }
 
 TEST(LanguageFileBadInput, RandomBytesAndHugeLines)
