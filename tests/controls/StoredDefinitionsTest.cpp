@@ -1,5 +1,6 @@
 // Every published property and event of the system's own controls, read from a stored
 // definition, seen on the object that acts on it, and written back to the same text.
+#include "ControlTestSupport.h"
 #include "controls/CustomHeaderControl.h"
 #include "controls/CustomMemo.h"
 #include "controls/MultiColumnListBox.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -131,6 +133,18 @@ void ExpectCalls(const TDefinitionHolder& holder, const std::string& handler, in
         EXPECT_EQ(seen, sender) << handler;
 }
 
+// The main window's columns as a block of a definition, in hexadecimal.
+std::string HeadersHex()
+{
+    static const char* const Digits = "0123456789ABCDEF";
+    std::string hex;
+    for (std::uint8_t byte : MainWindowBlock) {
+        hex += Digits[byte >> 4];
+        hex += Digits[byte & 15];
+    }
+    return hex;
+}
+
 std::string FontText(const TFont* font) { return std::to_string(font->PointSize()) + "." + font->FaceName().Str(); }
 
 std::vector<TPublishedRow> Rows()
@@ -244,7 +258,22 @@ std::vector<TPublishedRow> Rows()
                 ExpectCalls(h, "ProbeExit", 1, Box(p).ListBox());
             } },
 
+        { "TMultiColumnListBox", "Resource rnHeaders = {\n  " + HeadersHex() + "}",
+            [](TControl& p, TDefinitionHolder&) {
+                TCustomHeaderSections* columns = Box(p).HeaderColumns();
+                ASSERT_EQ(columns->Count(), 2) << "the stored columns replace the two new ones";
+                EXPECT_EQ(columns->Items(0)->Text(), "Item");
+                EXPECT_FALSE(columns->Items(0)->AllowClick());
+                EXPECT_EQ(columns->Items(1)->Text(), "Path");
+                EXPECT_EQ(columns->Items(1)->Width(), 281);
+            } },
+
         // The header control.
+        { "TCustomHeaderControl", "Resource rnHeaders = {\n  " + HeadersHex() + "}",
+            [](TControl& p, TDefinitionHolder&) {
+                ASSERT_EQ(Header(p).Sections()->Count(), 2);
+                EXPECT_EQ(Header(p).Sections()->Items(1)->Text(), "Path");
+            } },
         { "TCustomHeaderControl", "Align = alBottom",
             [](TControl& p, TDefinitionHolder&) { EXPECT_EQ(p.Align(), alBottom); } },
         { "TCustomHeaderControl", "TabStop = True\nTabOrder = 0",
@@ -320,10 +349,10 @@ std::vector<TPublishedRow> Rows()
     };
 }
 
-// The stored form of a definition's probe: its properties as written, one a line. A
-// probe that is a tab stop stores its place, 0 as the holder's only one, unless the row
-// is about it.
-std::string ProbeProperties(const std::string& text, bool withTabOrder)
+// The stored form of a definition's probe: its properties as written, one a line, and
+// its blocks. A probe that is a tab stop stores its place, 0 as the holder's only one,
+// and a list box always stores its columns; these count only in the rows about them.
+std::string ProbeProperties(const std::string& text, bool withTabOrder, bool withBlocks)
 {
     auto root = ParseFormDefinition(text, "Probe.def");
     for (const auto& child : root->Children)
@@ -332,6 +361,10 @@ std::string ProbeProperties(const std::string& text, bool withTabOrder)
             for (const TDefinitionProperty& p : child->Properties)
                 if (withTabOrder || p.Name != "TabOrder")
                     lines += p.Name + " = " + FormatDefinitionValue(p.Value, 0) + "\n";
+            for (const TDefinitionBlock& block : child->Blocks)
+                if (withBlocks)
+                    lines += "Resource " + block.Name + " = " + std::to_string(block.Data.size()) + " bytes "
+                        + std::to_string(std::hash<std::string> {}(block.Data)) + "\n";
             return lines;
         }
     return "<no probe>";
@@ -377,7 +410,8 @@ TEST(StoredDefinitions, EveryPublishedPropertyReadsActsAndWritesBack)
             continue;
         }
         bool tabOrder = row.Lines.find("TabOrder") != std::string::npos;
-        EXPECT_EQ(ProbeProperties(written, tabOrder), ProbeProperties(text, true)) << written;
+        bool blocks = row.Lines.find("Resource") != std::string::npos;
+        EXPECT_EQ(ProbeProperties(written, tabOrder, blocks), ProbeProperties(text, true, true)) << written;
 
         std::unique_ptr<TDefinitionHolder> again(Create<TDefinitionHolder>(nullptr));
         ReadFormDefinitionText(again.get(), written, "Written.def");
