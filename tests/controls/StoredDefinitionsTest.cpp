@@ -122,6 +122,14 @@ void ShowHeader(TControl& probe, TDefinitionHolder& holder)
     TestProcessEvents();
 }
 
+// Button 1 pressed at FromX, moved to ToX and released there, across the middle.
+void Drag(TControl& control, int fromX, int toX)
+{
+    TestMousePress(control, mbLeft, 0, fromX, 10);
+    TestMouseMove(control, 0, toX, 10);
+    TestMouseRelease(control, mbLeft, 0, toX, 10);
+}
+
 // The handler ran exactly as often as expected, each time with the object that acts.
 void ExpectCalls(const TDefinitionHolder& holder, const std::string& handler, int times, TObject* sender)
 {
@@ -237,18 +245,12 @@ std::vector<TPublishedRow> Rows()
                 TestVirtualKey(*Box(p).ListBox(), VK_NEWLINE, 0);
                 ExpectCalls(h, "ProbeItemSelect", 1, Box(p).ListBox());
             } },
-        { "TMultiColumnListBox", "OnEnter = ProbeEnter",
+        { "TMultiColumnListBox", "OnEnter = ProbeEnter\nOnExit = ProbeExit",
             [](TControl& p, TDefinitionHolder& h) {
                 ShowBox(p, h);
                 p.SetFocus();
                 TestProcessEvents();
                 ExpectCalls(h, "ProbeEnter", 1, Box(p).ListBox());
-            } },
-        { "TMultiColumnListBox", "OnExit = ProbeExit",
-            [](TControl& p, TDefinitionHolder& h) {
-                ShowBox(p, h);
-                p.SetFocus();
-                TestProcessEvents();
                 EXPECT_EQ(h.Count("ProbeExit"), 0);
                 TControl* other = Create<TControl>(&h);
                 other->SetParent(&h);
@@ -296,16 +298,6 @@ std::vector<TPublishedRow> Rows()
                 Header(p).Sections()->Add();
                 EXPECT_EQ(Header(p).Sections()->Add()->Left(), 104) << "the gap after the first section";
             } },
-        { "TCustomHeaderControl", "OnMouseDown = ProbeMouseDown\nOnMouseUp = ProbeMouseUp\nOnMouseMove = ProbeMouseMove",
-            [](TControl& p, TDefinitionHolder& h) {
-                ShowHeader(p, h);
-                TestMousePress(p, mbLeft, 0, 50, 10);
-                TestMouseMove(p, 0, 60, 10);
-                TestMouseRelease(p, mbLeft, 0, 60, 10);
-                ExpectCalls(h, "ProbeMouseDown", 1, &p);
-                ExpectCalls(h, "ProbeMouseUp", 1, &p);
-                EXPECT_GE(h.Count("ProbeMouseMove"), 1);
-            } },
         { "TCustomHeaderControl", "OnSectionClick = ProbeSectionClick",
             [](TControl& p, TDefinitionHolder& h) {
                 ShowHeader(p, h);
@@ -313,12 +305,16 @@ std::vector<TPublishedRow> Rows()
                 TestMouseRelease(p, mbLeft, 0, 150, 10);
                 ExpectCalls(h, "ProbeSectionClick", 1, &p);
             } },
-        { "TCustomHeaderControl", "OnSectionResize = ProbeSectionResize\nOnSectionTrack = ProbeSectionTrack",
+        // A drag of an edge: the control's own mouse events and the header's.
+        { "TCustomHeaderControl",
+            "OnMouseDown = ProbeMouseDown\nOnMouseUp = ProbeMouseUp\nOnMouseMove = ProbeMouseMove\n"
+            "OnSectionResize = ProbeSectionResize\nOnSectionTrack = ProbeSectionTrack",
             [](TControl& p, TDefinitionHolder& h) {
                 ShowHeader(p, h);
-                TestMousePress(p, mbLeft, 0, 100, 10);
-                TestMouseMove(p, 0, 120, 10);
-                TestMouseRelease(p, mbLeft, 0, 120, 10);
+                Drag(p, 100, 120);
+                ExpectCalls(h, "ProbeMouseDown", 1, &p);
+                ExpectCalls(h, "ProbeMouseUp", 1, &p);
+                ExpectCalls(h, "ProbeMouseMove", 1, &p);
                 ExpectCalls(h, "ProbeSectionTrack", 3, &p);
                 ExpectCalls(h, "ProbeSectionResize", 1, &p);
             } },
