@@ -588,16 +588,28 @@ TEST(HeaderBlock, AnIdenticalBlockIsShared)
 // ---------------------------------------------------------------------------------
 // Painting
 
+namespace {
+
+// A pixel of a section's bevel and its colour when the section is raised or sunken.
+struct BevelProbe {
+    const char* What;
+    int X, Y;
+    TColor Raised, Sunken;
+};
+
+void ExpectBevelLook(const TTestImage& image, const std::vector<BevelProbe>& probes, bool sunken, const char* label)
+{
+    for (const BevelProbe& p : probes)
+        EXPECT_EQ(image.Pixel(p.X, p.Y), sunken ? p.Sunken : p.Raised) << label << ": " << p.What;
+}
+
+} // namespace
+
 TEST_F(HeaderFixture, RaisedAndSunkenOnePixelBevels)
 {
     Build(500, 22, { 100, 100 });
     TTestImage raised = RenderControl(*Header);
-    struct Probe {
-        const char* What;
-        int X, Y;
-        TColor Raised, Sunken;
-    };
-    const std::vector<Probe> probes = {
+    const std::vector<BevelProbe> probes = {
         { "top line", 50, 21, Light, Dark },
         { "bottom line", 50, 0, Dark, Light },
         { "left line", 0, 10, Light, Dark },
@@ -606,13 +618,10 @@ TEST_F(HeaderFixture, RaisedAndSunkenOnePixelBevels)
         { "top-right corner goes to the right line", 99, 21, Dark, Light },
         { "inside", 50, 10, Face, Face },
     };
-    for (const Probe& p : probes)
-        EXPECT_EQ(raised.Pixel(p.X, p.Y), p.Raised) << "raised " << p.What;
+    ExpectBevelLook(raised, probes, false, "raised");
 
     Press(50, 10);
-    TTestImage sunken = GrabControl(*Header);
-    for (const Probe& p : probes)
-        EXPECT_EQ(sunken.Pixel(p.X, p.Y), p.Sunken) << "sunken " << p.What;
+    ExpectBevelLook(GrabControl(*Header), probes, true, "sunken");
     Release(50, 10);
 }
 
@@ -1182,23 +1191,14 @@ TEST_F(HeaderFixture, AStretchedLastSectionIsPressedAndRaisedAsAWhole)
 {
     Build(500, 22, { 100, 100 });
     RenderControl(*Header);
-    struct Probe {
-        const char* What;
-        int X, Y;
-        TColor Raised, Sunken;
-    };
-    const std::vector<Probe> probes = {
+    const std::vector<BevelProbe> probes = {
         { "top line within the Width", 150, 21, Light, Dark },
         { "top line in the stretched part", 400, 21, Light, Dark },
         { "bottom line in the stretched part", 400, 0, Dark, Light },
         { "right line at the control's edge", 499, 10, Dark, Light },
     };
     Press(150, 10);
-    TTestImage pressed = GrabControl(*Header);
-    for (const Probe& p : probes)
-        EXPECT_EQ(pressed.Pixel(p.X, p.Y), p.Sunken) << "pressed: " << p.What;
+    ExpectBevelLook(GrabControl(*Header), probes, true, "pressed");
     Release(150, 10);
-    TTestImage released = GrabControl(*Header);
-    for (const Probe& p : probes)
-        EXPECT_EQ(released.Pixel(p.X, p.Y), p.Raised) << "released: " << p.What;
+    ExpectBevelLook(GrabControl(*Header), probes, false, "released");
 }
