@@ -59,7 +59,13 @@ int main(int argc, char** argv)
     int limit = atoi(argv[1]);
     const char* stopAt = getenv("STARTUP_STOP_AT_MAP");
     int stopAtMap = stopAt && *stopAt;
-    Display* display = XOpenDisplay(NULL);
+    /* A busy server may refuse a connection for a moment. */
+    Display* display = NULL;
+    for (int attempt = 0; attempt < 20 && !display; ++attempt) {
+        display = XOpenDisplay(NULL);
+        if (!display)
+            usleep(100000);
+    }
     if (!display) {
         puts("failed no-display");
         return 2;
