@@ -5,6 +5,9 @@
 #   bench/startup.sh [RUNS]            wall-clock figures, median of RUNS (default 9)
 #   STARTUP_CALLGRIND=1 bench/startup.sh   instructions executed instead (valgrind), which
 #                                      a busy machine does not disturb
+#   STARTUP_REALTIME=1 bench/startup.sh    the display server and both programs at a
+#                                      real-time priority (chrt), so that other work on a
+#                                      shared machine waits for them: close to a quiet one
 #
 # For each program: milliseconds from exec to its first mapped window and to its first
 # paint, and its peak resident memory (KiB) at each; then the program's figures divided by
@@ -27,6 +30,10 @@ TIMER=$(realpath "$TIMER")
 PROGRAM=$(realpath "$BUILD/brelvanite")
 FLOOR=$(realpath "$BUILD/bench/startup_floor")
 
+# Other work on the machine waits while these run; they run for a fraction of a second.
+priority=()
+[ -n "${STARTUP_REALTIME:-}" ] && priority=(chrt -f 10)
+
 WORK=$(mktemp -d)
 XVFB_PID=
 cleanup()
@@ -36,7 +43,7 @@ cleanup()
 }
 trap cleanup EXIT
 # Xvfb picks a free display itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+"${priority[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
 XVFB_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 [ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
@@ -49,7 +56,7 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-echo "cores $(nproc), load average before: $(load)"
+echo "cores $(nproc), load average before: $(load)${priority:+, at real-time priority}"
 if [ -n "${STARTUP_CALLGRIND:-}" ]; then
     instructions()
     {
@@ -64,11 +71,11 @@ if [ -n "${STARTUP_CALLGRIND:-}" ]; then
     exit 0
 fi
 
-"$TIMER" 20000 "$FLOOR" >/dev/null || true
-"$TIMER" 20000 "$PROGRAM" >/dev/null || true
+"${priority[@]}" "$TIMER" 20000 "$FLOOR" >/dev/null || true
+"${priority[@]}" "$TIMER" 20000 "$PROGRAM" >/dev/null || true
 for _ in $(seq "$RUNS"); do
-    "$TIMER" 20000 "$FLOOR" >>"$WORK/floor" || true
-    "$TIMER" 20000 "$PROGRAM" >>"$WORK/program" || true
+    "${priority[@]}" "$TIMER" 20000 "$FLOOR" >>"$WORK/floor" || true
+    "${priority[@]}" "$TIMER" 20000 "$PROGRAM" >>"$WORK/program" || true
 done
 if grep -q failed "$WORK/floor" "$WORK/program"; then
     grep failed "$WORK/floor" "$WORK/program" >&2
