@@ -138,6 +138,23 @@ private:
     sqlite3* FDb = nullptr;
 };
 
+// A file that is not empty is a profile only with our application id and the table;
+// anything else answers SQLITE_NOTADB.
+int CheckIsProfile(TConnection& connection)
+{
+    long long applicationId = 0;
+    int rc = connection.QueryInt("PRAGMA application_id", applicationId);
+    if (rc != SQLITE_OK)
+        return rc;
+    if (applicationId != ProfileApplicationId)
+        return SQLITE_NOTADB;
+    long long tables = 0;
+    rc = connection.QueryInt("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'profile'", tables);
+    if (rc != SQLITE_OK)
+        return rc;
+    return tables == 1 ? SQLITE_OK : SQLITE_NOTADB;
+}
+
 // Inside the write transaction: an empty file (new, or left empty by a creator that
 // failed) is made a profile; anything else must already be one. A foreign database
 // answers SQLITE_NOTADB and is not touched. The transaction's write lock keeps any
@@ -148,25 +165,13 @@ int PrepareProfile(TConnection& connection, const std::string& path)
     std::uintmax_t size = fs::file_size(path, ec);
     if (ec)
         return SQLITE_CANTOPEN;
-    int rc = SQLITE_OK;
     if (size == 0) {
-        rc = connection.Exec(("PRAGMA application_id = " + std::to_string(ProfileApplicationId)).c_str());
+        int rc = connection.Exec(("PRAGMA application_id = " + std::to_string(ProfileApplicationId)).c_str());
         if (rc == SQLITE_OK)
             rc = connection.Exec(CreateTableSql);
         return rc;
     }
-    long long applicationId = 0;
-    rc = connection.QueryInt("PRAGMA application_id", applicationId);
-    if (rc != SQLITE_OK)
-        return rc;
-    if (applicationId != ProfileApplicationId)
-        return SQLITE_NOTADB;
-    long long tables = 0;
-    rc = connection.QueryInt(
-        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'profile'", tables);
-    if (rc != SQLITE_OK)
-        return rc;
-    return tables == 1 ? SQLITE_OK : SQLITE_NOTADB;
+    return CheckIsProfile(connection);
 }
 
 // A rollback journal needs no shared-memory file, so readers also work where they may
@@ -292,17 +297,7 @@ int BeginReading(TConnection& connection)
     // Empty: new, left empty by a creator that failed, or rolled back to empty.
     if (pages == 0)
         return SQLITE_NOTFOUND;
-    long long applicationId = 0;
-    rc = connection.QueryInt("PRAGMA application_id", applicationId);
-    if (rc != SQLITE_OK)
-        return rc;
-    if (applicationId != ProfileApplicationId)
-        return SQLITE_NOTADB;
-    long long tables = 0;
-    rc = connection.QueryInt("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'profile'", tables);
-    if (rc != SQLITE_OK)
-        return rc;
-    return tables == 1 ? SQLITE_OK : SQLITE_NOTADB;
+    return CheckIsProfile(connection);
 }
 
 int SelectValue(TConnection& connection, const char* application, TProfileValue& value)
