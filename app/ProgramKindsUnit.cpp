@@ -16,10 +16,6 @@ const std::array<TProgramKind, ProgramKindCount> ProgramKinds { {
     { 4, "DefaultIRCExe", "DefaultIRCWorkingDir", "DefaultIRCParameters" },
 } };
 
-const std::array<BoundedString, ProgramKindCount> ProgramKindLanguageKeys {
-    "ProgramWebBrowser", "ProgramEmail", "ProgramNewsgroups", "ProgramFTP", "ProgramIRC",
-};
-
 std::array<BoundedString, ProgramKindCount> ProgramKindNames {
     "Web Browser", "Email", "Newsgroups", "FTP", "IRC",
 };

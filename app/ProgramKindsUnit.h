@@ -35,9 +35,8 @@ extern std::array<std::array<TStoredValue, 3>, ProgramKindCount> LoadedSettings;
 
 // Fixed at build time; row k describes kind k.
 extern const std::array<TProgramKind, ProgramKindCount> ProgramKinds;
-// The language keys of the display names, indexed by kind.
-extern const std::array<BoundedString, ProgramKindCount> ProgramKindLanguageKeys;
-// The display names, indexed by kind: the initial names until a language replaces them.
+// The display names, indexed by kind: the initial names until a language replaces them
+// (the main window's language texts hold their keys).
 extern std::array<BoundedString, ProgramKindCount> ProgramKindNames;
 // The working copy of the fifteen values, indexed by kind.
 extern std::array<TProgramSettings, ProgramKindCount> ProgramSettings;

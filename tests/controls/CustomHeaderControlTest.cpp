@@ -1124,3 +1124,81 @@ TEST_F(HeaderFixture, ClearingTheSectionsDuringADragEndsIt)
     Release(150, 10);
     EXPECT_EQ(Header->Sections()->Count(), 0);
 }
+
+// A handler that takes the header or its sections away while the release of a drag is
+// still being handled: the rest of the release must leave them alone. Under the address
+// sanitizer a use after free fails the test.
+TEST_F(HeaderFixture, HandlersMayTakeTheHeaderOrItsSectionsAwayAtTheEndOfADrag)
+{
+    enum class Takes { Header, Sections };
+    struct Case {
+        const char* What;
+        std::string At; // the event whose handler takes it away
+        Takes Away;
+        std::vector<std::string> Expected;
+    };
+    const std::vector<Case> cases = {
+        { "track handler frees the header", "track 2", Takes::Header, { "track 0", "track 1", "up", "track 2" } },
+        { "track handler clears the sections", "track 2", Takes::Sections, { "track 0", "track 1", "up", "track 2" } },
+        { "resize handler frees the header", "resize", Takes::Header, { "track 0", "track 1", "up", "track 2", "resize" } },
+        { "resize handler clears the sections", "resize", Takes::Sections, { "track 0", "track 1", "up", "track 2", "resize" } },
+        { "general release handler frees the header", "up", Takes::Header, { "track 0", "track 1", "up" } },
+        { "general release handler clears the sections", "up", Takes::Sections, { "track 0", "track 1", "up" } },
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Build(500, 22, { 100, 100 });
+        std::vector<std::string> seen;
+        auto saw = [&](const std::string& what) {
+            seen.push_back(what);
+            if (what != c.At)
+                return;
+            if (c.Away == Takes::Header)
+                Header.reset();
+            else
+                Header->Sections()->Clear();
+        };
+        Header->OnSectionTrack = [&](TObject*, TCustomHeaderSection*, int, int state) { saw("track " + std::to_string(state)); };
+        Header->OnSectionResize = [&](TObject*, TCustomHeaderSection*) { saw("resize"); };
+        Header->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { saw("up"); };
+        TControl& target = *Header;
+        Press(100, 10);
+        Move(140, 10);
+        TestMouseRelease(target, mbLeft, 0, 140, 10);
+        EXPECT_EQ(seen, c.Expected) << c.What;
+        if (c.Away == Takes::Sections) {
+            EXPECT_EQ(Header->TrackState(), 2) << c.What;
+            EXPECT_EQ(Header->TrackSection(), nullptr) << c.What;
+            EXPECT_FALSE(Header->MouseCapture()) << c.What;
+        } else {
+            EXPECT_EQ(Header, nullptr) << c.What;
+        }
+    }
+}
+
+// The last section is drawn out to the right edge, so pressing it must sink all of it,
+// the part beyond its Width included, and releasing it must raise all of it.
+TEST_F(HeaderFixture, AStretchedLastSectionIsPressedAndRaisedAsAWhole)
+{
+    Build(500, 22, { 100, 100 });
+    RenderControl(*Header);
+    struct Probe {
+        const char* What;
+        int X, Y;
+        TColor Raised, Sunken;
+    };
+    const std::vector<Probe> probes = {
+        { "top line within the Width", 150, 21, Light, Dark },
+        { "top line in the stretched part", 400, 21, Light, Dark },
+        { "bottom line in the stretched part", 400, 0, Dark, Light },
+        { "right line at the control's edge", 499, 10, Dark, Light },
+    };
+    Press(150, 10);
+    TTestImage pressed = GrabControl(*Header);
+    for (const Probe& p : probes)
+        EXPECT_EQ(pressed.Pixel(p.X, p.Y), p.Sunken) << "pressed: " << p.What;
+    Release(150, 10);
+    TTestImage released = GrabControl(*Header);
+    for (const Probe& p : probes)
+        EXPECT_EQ(released.Pixel(p.X, p.Y), p.Raised) << "released: " << p.What;
+}
