@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -19,6 +21,45 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+// Allocation in this test program goes through malloc, so that one allocation of a
+// chosen size can be made to fail.
+namespace {
+std::size_t FailingAllocationSize = 0;
+bool FailedAnAllocation = false;
+
+void* Allocate(std::size_t size)
+{
+    if (size != 0 && size == FailingAllocationSize) {
+        FailingAllocationSize = 0;
+        FailedAnAllocation = true;
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateOrNull(std::size_t size) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -468,6 +509,24 @@ TEST_F(LanguageCallbacksTest, LoadingALanguageInsideACallbackEndsTheOlderPass)
     ApplyLanguageFile(new TLanguageFile("outer"));
     EXPECT_EQ(Calls, (std::vector<std::string> { "first outer", "first inner", "two inner" }));
     EXPECT_EQ(CurrentLanguageFile()->FileName(), "inner");
+}
+
+// The list cannot take a new callback: the registration fails, the callback is
+// destroyed once (a second destruction is caught by the address sanitizer) and nothing
+// else changes.
+TEST_F(LanguageCallbacksTest, ACallbackTheListCannotTakeIsDestroyedOnce)
+{
+    RegisterLanguageProc(ProcOne);
+    ApplyLanguageFile(new TLanguageFile("x"));
+    Calls.clear();
+    // The list's storage grows from one entry to two.
+    FailedAnAllocation = false;
+    FailingAllocationSize = 2 * sizeof(TObject*);
+    EXPECT_THROW(RegisterLanguageProc(ProcTwo), std::bad_alloc);
+    FailingAllocationSize = 0;
+    EXPECT_TRUE(FailedAnAllocation);
+    EXPECT_EQ(LanguageCallbacks()->Count(), 1);
+    EXPECT_TRUE(Calls.empty()) << "a callback that is not registered is not called";
 }
 
 TEST_F(LanguageCallbacksTest, CallbackWrappersHoldOneKindEach)
