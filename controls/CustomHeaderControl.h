@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TCustomHeaderControl;
@@ -174,6 +175,9 @@ private:
     std::int32_t FBevelWidth = 1;
     TCursor FForcedCursor = crDefault;
     TCustomHeaderSectionsClass FSectionsClass = nullptr;
+    // Cleared by the destructor: lets the mouse handling see that an event handler
+    // destroyed the header.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // The block name under which a header keeps its sections in a stored definition.

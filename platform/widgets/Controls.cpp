@@ -378,9 +378,13 @@ void TControlPrivate::InvalidateQt(const QRect& rect)
 
 void TControlPrivate::UpdateNow()
 {
+    // A control that is not on the screen keeps what is invalid for its first paint, as
+    // the window system does: painting it now would only be painted over, and a window
+    // being built would paint each of its changes.
+    if (!PaintWidget()->isVisible())
+        return;
     FlushPaint();
-    if (PaintWidget()->isVisible())
-        PaintWidget()->repaint();
+    PaintWidget()->repaint();
 }
 
 void TControlPrivate::HandleMouse(int kind, Qt::MouseButton qbutton, Qt::MouseButtons buttons,

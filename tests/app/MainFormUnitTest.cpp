@@ -46,6 +46,33 @@ const char* const Keys[ProgramKindCount][3] = {
 
 BoundedString Stored(const char* key) { return GetUserProfileString(App, key, "<missing>"); }
 
+// Every stored byte of the fifteen values, kind by kind; "<missing>" for a key that is
+// not there.
+std::vector<std::string> StoredBytes()
+{
+    std::vector<BoundedString> keys;
+    for (const auto& kind : Keys)
+        for (const char* key : kind)
+            keys.emplace_back(key);
+    std::vector<TStoredValue> values;
+    EXPECT_EQ(GetUserProfileValues(App, keys, values), 0u);
+    std::vector<std::string> bytes;
+    for (const TStoredValue& value : values)
+        bytes.push_back(value.State == TStoredValueState::Stored ? value.Bytes : "<missing>");
+    return bytes;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char ch : bytes) {
+        hex += digits[ch >> 4];
+        hex += digits[ch & 15];
+    }
+    return hex;
+}
+
 // A question as the message dialog showed it: its title and its lines.
 struct Question {
     std::string Title;
@@ -91,6 +118,7 @@ protected:
         MakeExecutable(FDir.Write("bin/onpath", "#!/bin/sh\n"));
         FCwd.emplace(FDir.Path() / "cwd");
         ProgramSettings = {};
+        LoadedSettings = {};
         ProgramKindNames = { "Web Browser", "Email", "Newsgroups", "FTP", "IRC" };
     }
 
@@ -123,6 +151,50 @@ protected:
         FApplication->CreateForm(MainForm);
         ASSERT_NE(MainForm, nullptr);
         MainForm->Show();
+        TestProcessEvents();
+    }
+
+    // Fifteen values that pass every check of Apply, each different, stored by another
+    // process as raw bytes.
+    std::vector<std::string> StoreFifteenValues()
+    {
+        std::vector<std::string> values;
+        for (int k = 0; k < ProgramKindCount; ++k) {
+            fs::path program = FDir.Write("apps/k" + std::to_string(k) + ".exe", "program");
+            fs::create_directories(FDir.Path() / ("w" + std::to_string(k)));
+            values.push_back(program.string());
+            values.push_back((FDir.Path() / ("w" + std::to_string(k))).string());
+            values.push_back("-p" + std::to_string(k));
+        }
+        for (int i = 0; i < 15; ++i)
+            RawSet(Keys[i / 3][i % 3], values[i]);
+        return values;
+    }
+
+    void RawSet(const char* key, const std::string& bytes)
+    {
+        if (!fs::exists(FProfile))
+            SetUserProfileString(App, key, "");
+        TChildResult result = RunChild(ShellCommand({ (HelperDir() / "profile_tool").string(), "rawset",
+            FProfile.string(), App, key, Hex(bytes) }));
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    }
+
+    // Records every report of the application's error box.
+    std::vector<std::string>& RecordErrorBoxes()
+    {
+        SetCriticalErrorHook([this](const BoundedString& title, const std::string& message) {
+            FErrorBoxes.push_back(title.Str() + ": " + message);
+            return false;
+        });
+        return FErrorBoxes;
+    }
+
+    void ClickApply()
+    {
+        TButton& apply = *MainForm->ApplyButton;
+        TestMousePress(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
+        TestMouseRelease(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
         TestProcessEvents();
     }
 
@@ -165,6 +237,7 @@ protected:
     std::optional<ScopedCurrentDir> FCwd;
     std::unique_ptr<TApplication> FApplication;
     std::vector<fs::path> FProgramDirFiles;
+    std::vector<std::string> FErrorBoxes;
 };
 
 TEST_F(MainFormTest, LoadingFillsTheRowsAndSelectsTheFirst)
@@ -465,6 +538,88 @@ TEST_F(MainFormTest, FailedWriteIsReportedByTheApplicationAndKeepsEarlierKeys)
     EXPECT_TRUE(MainForm->Modified());
 }
 
+TEST_F(MainFormTest, ValuesAWriterLeftInAHotJournalAreShownAndKept)
+{
+    std::vector<std::string> values = StoreFifteenValues();
+    std::string tool = (HelperDir() / "profile_tool").string();
+    ASSERT_NE(RunChild(ShellCommand({ tool, "diemidwrite", FProfile.string(), App })).ExitCode, 0);
+    ASSERT_TRUE(fs::exists(FProfile.string() + "-journal")) << "the writer left no journal";
+    std::vector<std::string>& errors = RecordErrorBoxes();
+    Start();
+    EXPECT_TRUE(errors.empty());
+    for (int k = 0; k < ProgramKindCount; ++k)
+        EXPECT_EQ(Rows().Strings(k), ProgramKindNames[k].Str() + "\t" + values[k * 3]);
+    EXPECT_EQ(Edits(), values[0] + "|" + values[1] + "|" + values[2]);
+    SelectRow(2);
+    MainForm->ParametersEdit->SetText(BoundedString(values[8] + "x"));
+    ClickApply();
+    EXPECT_TRUE(ModalCaptures().empty()) << "every check passed";
+    values[8] += "x";
+    EXPECT_EQ(StoredBytes(), values);
+}
+
+TEST_F(MainFormTest, LockHeldAtStartUpIsSaidOnceAndApplyWritesOnlyWhatWasTyped)
+{
+    std::vector<std::string> values = StoreFifteenValues();
+    std::vector<std::string>& errors = RecordErrorBoxes();
+    TBackgroundChild locker;
+    std::string tool = (HelperDir() / "profile_tool").string();
+    ASSERT_EQ(locker.Start(ShellCommand({ tool, "lock", FProfile.string(), "1500" })), "locked");
+    Start();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+        "Critical Error: Error reading INI [WPURLDEFAULTSETTINGS] rc = 00000005\r\nThe values that could not be read are"
+        " shown empty. Apply leaves them as they are stored unless you change them.");
+    EXPECT_TRUE(MainForm->Showing());
+    EXPECT_EQ(Edits(), "||");
+    SelectRow(1);
+    MainForm->WorkingDirectoryEdit->SetText(BoundedString(D()));
+    EXPECT_EQ(locker.Finish(), 0);
+    ClickApply();
+    EXPECT_TRUE(ModalCaptures().empty()) << "no path was read, so nothing was checked";
+    EXPECT_FALSE(MainForm->Modified());
+    values[4] = D();
+    EXPECT_EQ(StoredBytes(), values) << "only the typed value was written";
+    EXPECT_EQ(errors.size(), 1u);
+
+    // Once the lock is gone, Restore reads everything.
+    MainForm->RestoreButton->Click();
+    TestProcessEvents();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Edits(), values[0] + "|" + values[1] + "|" + values[2]);
+}
+
+TEST_F(MainFormTest, ValuesTheEditsCannotHoldGoBackByteForByte)
+{
+    // Kinds 0 and 1 have no path, so Apply checks nothing of theirs; kind 2's long path
+    // is checked as the working copy holds it (its first 255 bytes) and accepted.
+    const std::vector<std::pair<int, std::string>> stored = {
+        { 1, std::string(300, 'w') },
+        { 2, "/usr/bin/cal\xE9/\xFF" },
+        { 4, std::string("a\0b", 3) },
+        { 5, "\x01\x02\t\x1B[31m\x7F\r\n" },
+        { 6, "/opt/" + std::string(295, 'n') },
+        { 8, "\xC3\x28 \xFE" },
+    };
+    std::vector<std::string> expected(15, "");
+    for (const auto& [index, bytes] : stored) {
+        RawSet(Keys[index / 3][index % 3], bytes);
+        expected[static_cast<std::size_t>(index)] = bytes;
+    }
+    Start();
+    for (int row : { 1, 2, 3, 4, 0, 1, 2, 3 })
+        SelectRow(row);
+    MainForm->ParametersEdit->SetText("typed");
+    expected[11] = "typed";
+    AnswerNextModal(PressModalResult(mrOK));
+    ClickApply();
+    ASSERT_EQ(ModalCaptures().size(), 1u);
+    EXPECT_EQ(ModalCaptures()[0].Caption, "Newsgroups");
+    std::vector<std::string> after = StoredBytes();
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(Hex(after[i]), Hex(expected[i])) << Keys[i / 3][i % 3];
+}
+
 TEST_F(MainFormTest, ProfileMadeReadOnlyDuringApplyFailsAtTheFirstKey)
 {
     SetUserProfileString(App, "DefaultMailExe", BoundedString(D() + "/gone"));
@@ -630,6 +785,54 @@ TEST_F(MainFormTest, LanguageFilesRenameTheWindowTheListAndTheQuestions)
         for (const fs::path& file : FProgramDirFiles)
             fs::remove(file);
         FProgramDirFiles.clear();
+    }
+}
+
+TEST_F(MainFormTest, EveryMessageTextComesFromTheLanguageFileOrItsDefault)
+{
+    struct Text {
+        const char* Key;
+        BoundedString TMainForm::*Field;
+        const char* Default;
+        const char* Translated;
+    };
+    const Text texts[] = {
+        { "MainForm.ProgramWebBrowser", &TMainForm::LNGWEBBROWSER, "Web Browser", "Netzleser" },
+        { "MAINFORM.PROGRAMEMAIL", &TMainForm::LNGEMAIL, "Email", "E-Post" },
+        { "mainform.programnewsgroups", &TMainForm::LNGNEWSGROUPS, "Newsgroups", "Foren" },
+        { "MainForm.ProgramFTP", &TMainForm::LNGFTP, "FTP", "Dateien" },
+        { "MainForm.ProgramIRC", &TMainForm::LNGIRC, "IRC", "Plaudern" },
+        { "MainForm.DiscardChanges", &TMainForm::LNGDISCARDCHANGES, "Discard changes?", "Verwerfen?" },
+        { "MainForm.ExitAndDiscardChanges", &TMainForm::LNGEXITANDDISCARDCHANGES, "Exit and discard changes?",
+            "Beenden und verwerfen?" },
+        { "MainForm.FileDoesNotExist", &TMainForm::LNGFILEDOESNOTEXIST, "File does not exist: ", "Datei fehlt: " },
+        { "MainForm.ProgramNotFoundInPath", &TMainForm::LNGPROGRAMNOTFOUNDINPATH, "Program not found in path: ",
+            "Nicht im Pfad: " },
+        { "MainForm.DirectoryDoesNotExist", &TMainForm::LNGDIRECTORYDOESNOTEXIST, "Directory does not exist: ",
+            "Verzeichnis fehlt: " },
+        { "MainForm.SaveAnyway", &TMainForm::LNGSAVEANYWAY, "Save anyway?", "Trotzdem sichern?" },
+    };
+    for (bool withFile : { false, true }) {
+        SCOPED_TRACE(withFile ? "from the language file" : "the defaults");
+        std::string file;
+        for (const Text& text : texts)
+            file += std::string(text.Key) + " \"" + text.Translated + "\"\n";
+        if (withFile)
+            WriteLanguage(FDir.Path() / "cwd" / "brelvan_QX_QY.lng", file);
+        ScopedEnv ulsPath("ULSPATH", "");
+        Start();
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            const Text& text = texts[i];
+            std::string expected = withFile ? text.Translated : text.Default;
+            EXPECT_EQ((MainForm->*text.Field).Str(), expected) << text.Key;
+            if (i < ProgramKindCount) {
+                EXPECT_EQ(ProgramKindNames[i].Str(), expected) << "the kind's display name";
+                EXPECT_EQ(Rows().Strings(static_cast<int>(i)).substr(0, expected.size() + 1), expected + "\t");
+            }
+        }
+        FApplication.reset();
+        MainForm = nullptr;
+        RunExitProcedures();
     }
 }
 
@@ -986,16 +1189,35 @@ TEST_F(MainFormTest, TheCloseQuestionOpensOverTheWindowAndShowsItsFocus)
     EXPECT_NE(focusedOk, plainOk) << "the button with the focus looks different";
 }
 
+// The initialisations as they run, seen from inside: every class a unit registers and
+// every exit procedure it chains, in the order they happen.
 TEST(MainProgramOrder, UnitsStartInTheModuleOrder)
 {
-    const std::vector<std::string> expected = { "platform", "CustomHeaderControl", "NulTextUnit", "DebugOutputUnit",
-        "ProfileAndListUnit", "TextSplitUnit", "MultiColumnListBox", "Tabs", "coolbar2", "QuotedTextUnit",
-        "FileFindUnit", "PathUnit", "RVKLanguageUnit", "FontAndPointerUnit", "CustomMemo", "SystemIconUnit",
-        "RVKMessageForm", "MessageDialogsUnit", "MainFormUnit" };
-    std::vector<std::string> units;
-    for (const TUnitInitialization& unit : UnitInitializations())
-        units.push_back(unit.Unit);
-    EXPECT_EQ(units, expected);
+    std::vector<std::string> seen;
+    TExitProcedure chain = ExitProcedureChain;
+    auto noteExitProcedure = [&] {
+        if (ExitProcedureChain != chain) {
+            seen.push_back("exit procedure");
+            chain = ExitProcedureChain;
+        }
+    };
+    SetClassRegistrationObserver([&](const BoundedString& name) {
+        noteExitProcedure();
+        seen.push_back(name.Str());
+    });
+    InitializeUnits();
+    noteExitProcedure();
+    SetClassRegistrationObserver(nullptr);
+    RunExitProcedures();
+
+    // Header, list, then the localisation and the font-and-pointer units (their exit
+    // procedures), memo, icon, message form, dialog functions (an exit procedure), and
+    // the main window's classes last.
+    const std::vector<std::string> expected = { "TCustomHeaderControl", "TMultiColumnListBox", "exit procedure",
+        "TCustomMemo", "TSystemIcon", "TButton", "TImage", "TMessageForm", "TCustomMemo", "TListBox",
+        "exit procedure", "TMainForm", "TEdit", "TButton", "TMultiColumnListBox", "TLabel", "TSystemOpenDialog",
+        "TChangeDirDialog" };
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace
