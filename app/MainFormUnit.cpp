@@ -9,6 +9,7 @@
 #include "platform/core/FormReader.h"
 #include "platform/core/SysUtils.h"
 #include "platform/widgets/Buttons.h"
+#include "platform/widgets/Controls.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/Edits.h"
 #include "platform/widgets/Labels.h"
@@ -18,6 +19,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <exception>
 
 TMainForm* MainForm = nullptr;
 
@@ -33,6 +35,13 @@ std::uint32_t KindOf(const TObject* object)
 BoundedString RowText(std::uint32_t kind, const BoundedString& path)
 {
     return ProgramKindNames[kind] + '\t' + path;
+}
+
+BoundedString ReadErrorMessage(std::uint32_t error)
+{
+    return BoundedString("Error reading INI [") + ProgramSettingsApplication + "] rc = " + IntToHex(error, 8)
+        + "\r\nThe values that could not be read are shown empty. Apply leaves them as they are stored"
+          " unless you change them.";
 }
 
 // First line, the value, and the closing question, one per line; cut at 255 like
@@ -107,15 +116,18 @@ void TMainForm::LoadSettings()
 {
     TStrings& items = ItemsListbox->Items();
     items.Clear();
-    for (std::uint32_t kind = 0; kind < ProgramKindCount; ++kind) {
-        ReadProgramSettings(static_cast<int>(kind));
+    const std::uint32_t readError = ReadAllProgramSettings();
+    for (std::uint32_t kind = 0; kind < ProgramKindCount; ++kind)
         items.AddObject(RowText(kind, ProgramSettings[kind].Path).View(), KindObject(ProgramKinds[kind].Kind));
-    }
     // What the edits held belongs to the loading before; it is dropped, not stored.
     FHaveCurrentKind = false;
     FLoading = false;
     FModified = false;
     ItemsListbox->SetItemIndex(0);
+    // Said once for all fifteen values, so that empty edits are not taken for stored
+    // empty values.
+    if (readError != 0)
+        HandleEventException(std::make_exception_ptr(Exception(ReadErrorMessage(readError))));
 }
 
 std::uint32_t TMainForm::GetSelectedKind() const
@@ -128,9 +140,17 @@ std::uint32_t TMainForm::GetSelectedKind() const
 void TMainForm::StoreEdits(std::uint32_t kind)
 {
     TProgramSettings& settings = ProgramSettings[kind];
-    settings.Path = PathEdit->Text();
-    settings.WorkingDirectory = WorkingDirectoryEdit->Text();
-    settings.Parameters = ParametersEdit->Text();
+    // An edit that still shows what it was filled with leaves the working copy alone:
+    // the edit cannot show every byte (what is not UTF-8, a NUL), and the stored value
+    // must not change unless the user changed it.
+    const bool shown = FHaveCurrentKind && kind == FCurrentKind;
+    auto take = [shown](BoundedString& value, const TEdit* edit, const BoundedString& filledWith) {
+        if (!shown || edit->Text() != filledWith)
+            value = edit->Text();
+    };
+    take(settings.Path, PathEdit, FFilledPath);
+    take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory);
+    take(settings.Parameters, ParametersEdit, FFilledParameters);
     TStrings& items = ItemsListbox->Items();
     const BoundedString row = RowText(kind, PathEdit->Text());
     for (int i = 0; i < items.Count(); ++i)
@@ -150,6 +170,9 @@ void TMainForm::ItemsListboxOnItemFocus(TObject*, int)
     PathEdit->SetText(settings.Path);
     WorkingDirectoryEdit->SetText(settings.WorkingDirectory);
     ParametersEdit->SetText(settings.Parameters);
+    FFilledPath = PathEdit->Text();
+    FFilledWorkingDirectory = WorkingDirectoryEdit->Text();
+    FFilledParameters = ParametersEdit->Text();
     FLoading = false;
     FCurrentKind = GetSelectedKind();
     FHaveCurrentKind = true;

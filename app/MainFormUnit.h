@@ -87,6 +87,10 @@ private:
     bool FHaveCurrentKind = false;
     bool FLoading = false;
     bool FModified = false;
+    // What the edits showed right after they were filled from the working copy.
+    BoundedString FFilledPath;
+    BoundedString FFilledWorkingDirectory;
+    BoundedString FFilledParameters;
 };
 
 // The main window while it exists.

@@ -2,6 +2,9 @@
 
 #include "support/ProfileAndListUnit.h"
 
+#include <string_view>
+#include <vector>
+
 const BoundedString ProgramSettingsApplication("WPURLDEFAULTSETTINGS");
 
 // The browser's keys carry no kind word; the desktop stored them that way first.
@@ -12,10 +15,6 @@ const std::array<TProgramKind, ProgramKindCount> ProgramKinds { {
     { 3, "DefaultFTPExe", "DefaultFTPWorkingDir", "DefaultFTPParameters" },
     { 4, "DefaultIRCExe", "DefaultIRCWorkingDir", "DefaultIRCParameters" },
 } };
-
-const std::array<BoundedString, ProgramKindCount> ProgramKindLanguageKeys {
-    "ProgramWebBrowser", "ProgramEmail", "ProgramNewsgroups", "ProgramFTP", "ProgramIRC",
-};
 
 std::array<BoundedString, ProgramKindCount> ProgramKindNames {
     "Web Browser", "Email", "Newsgroups", "FTP", "IRC",
@@ -53,26 +52,60 @@ void WriteParameters(const TProgramKind& kind, const BoundedString& value)
     SetUserProfileString(ProgramSettingsApplication, kind.ParametersKey, value);
 }
 
-void ReadProgramSettings(int kind)
-{
-    TProgramSettings& settings = ProgramSettings[static_cast<std::size_t>(kind)];
-    const TProgramKind& row = ProgramKinds[static_cast<std::size_t>(kind)];
-    settings.Path = ReadExe(row);
-    settings.WorkingDirectory = ReadWorkingDir(row);
-    settings.Parameters = ReadParameters(row);
-}
+namespace {
 
-void ReadAllProgramSettings()
+// The three values of a kind, in the order they are read and written.
+struct TProgramField {
+    BoundedString TProgramKind::*Key;
+    BoundedString TProgramSettings::*Value;
+    void (*Write)(const TProgramKind& kind, const BoundedString& value);
+};
+
+const TProgramField ProgramFields[3] = {
+    { &TProgramKind::ExeKey, &TProgramSettings::Path, WriteExe },
+    { &TProgramKind::WorkingDirKey, &TProgramSettings::WorkingDirectory, WriteWorkingDir },
+    { &TProgramKind::ParametersKey, &TProgramSettings::Parameters, WriteParameters },
+};
+
+} // namespace
+
+std::array<std::array<TStoredValue, 3>, ProgramKindCount> LoadedSettings;
+
+std::uint32_t ReadAllProgramSettings()
 {
-    for (int kind = 0; kind < ProgramKindCount; ++kind)
-        ReadProgramSettings(kind);
+    std::vector<BoundedString> keys;
+    for (const TProgramKind& kind : ProgramKinds)
+        for (const TProgramField& field : ProgramFields)
+            keys.push_back(kind.*field.Key);
+    std::vector<TStoredValue> values;
+    std::uint32_t error = GetUserProfileValues(ProgramSettingsApplication, keys, values);
+    std::size_t next = 0;
+    for (std::size_t kind = 0; kind < ProgramKinds.size(); ++kind)
+        for (std::size_t field = 0; field < 3; ++field) {
+            TStoredValue& loaded = LoadedSettings[kind][field];
+            loaded = std::move(values[next++]);
+            ProgramSettings[kind].*ProgramFields[field].Value = BoundedString(std::string_view(loaded.Bytes));
+        }
+    return error;
 }
 
 void WriteAllProgramSettings()
 {
-    for (std::size_t kind = 0; kind < ProgramKinds.size(); ++kind) {
-        WriteExe(ProgramKinds[kind], ProgramSettings[kind].Path);
-        WriteWorkingDir(ProgramKinds[kind], ProgramSettings[kind].WorkingDirectory);
-        WriteParameters(ProgramKinds[kind], ProgramSettings[kind].Parameters);
-    }
+    for (std::size_t kind = 0; kind < ProgramKinds.size(); ++kind)
+        for (std::size_t field = 0; field < 3; ++field) {
+            const TProgramField& what = ProgramFields[field];
+            const BoundedString& value = ProgramSettings[kind].*what.Value;
+            TStoredValue& loaded = LoadedSettings[kind][field];
+            // Still what loading gave: the stored bytes go back as they were, longer than
+            // 255 bytes or holding a NUL; what could not be read is not written over.
+            if (value == BoundedString(std::string_view(loaded.Bytes))) {
+                if (loaded.State == TStoredValueState::Unreadable)
+                    continue;
+                SetUserProfileBytes(ProgramSettingsApplication, ProgramKinds[kind].*what.Key, loaded.Bytes);
+            } else {
+                what.Write(ProgramKinds[kind], value);
+                loaded.Bytes = value.Str();
+            }
+            loaded.State = TStoredValueState::Stored;
+        }
 }

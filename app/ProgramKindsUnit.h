@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/BoundedString.h"
+#include "support/ProfileAndListUnit.h"
 
 #include <array>
 #include <cstdint>
@@ -26,11 +27,16 @@ struct TProgramSettings {
     BoundedString Parameters;
 };
 
+// What the last loading found for each of the fifteen values, with every stored byte
+// (the working copy holds at most 255 of them, and the edits show only what is valid
+// UTF-8), indexed by kind and then path, working directory, parameters. A successful
+// write makes the written value the loaded one.
+extern std::array<std::array<TStoredValue, 3>, ProgramKindCount> LoadedSettings;
+
 // Fixed at build time; row k describes kind k.
 extern const std::array<TProgramKind, ProgramKindCount> ProgramKinds;
-// The language keys of the display names, indexed by kind.
-extern const std::array<BoundedString, ProgramKindCount> ProgramKindLanguageKeys;
-// The display names, indexed by kind: the initial names until a language replaces them.
+// The display names, indexed by kind: the initial names until a language replaces them
+// (the main window's language texts hold their keys).
 extern std::array<BoundedString, ProgramKindCount> ProgramKindNames;
 // The working copy of the fifteen values, indexed by kind.
 extern std::array<TProgramSettings, ProgramKindCount> ProgramSettings;
@@ -44,9 +50,14 @@ void WriteExe(const TProgramKind& kind, const BoundedString& value);
 void WriteWorkingDir(const TProgramKind& kind, const BoundedString& value);
 void WriteParameters(const TProgramKind& kind, const BoundedString& value);
 
-// Kind by kind from 0 to 4, each as path, working directory, parameters.
-void ReadProgramSettings(int kind);
-void ReadAllProgramSettings();
-// All fifteen values in the same order; a failed write raises and leaves the rest
-// unwritten, and those written before it stay written.
+// Reads all fifteen values in one go into the working copy and LoadedSettings, so a
+// lock held by another process is waited for once. A value that could not be read is
+// empty in the working copy. Answers 0, or the error id of the first value that could
+// not be read for a reason other than a missing key or no profile yet.
+std::uint32_t ReadAllProgramSettings();
+// Kind by kind from 0 to 4, each as path, working directory, parameters. A value whose
+// working copy still holds what was loaded goes back with every stored byte, and is not
+// written at all when it could not be read; any other value is written as the working
+// copy holds it. A failed write raises and leaves the rest unwritten, and those written
+// before it stay written.
 void WriteAllProgramSettings();

@@ -1,5 +1,8 @@
 #include "controls/CustomHeaderControl.h"
 
+#include "platform/core/FormReader.h"
+#include "platform/widgets/PublishedProperties.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -229,6 +232,7 @@ TCustomHeaderControl::TCustomHeaderControl(TComponent* owner)
 
 TCustomHeaderControl::~TCustomHeaderControl()
 {
+    *FAlive = false;
     if (FSections) {
         // The sections go first, while the header is still whole; they must not call
         // back into it on their way out.
@@ -368,15 +372,23 @@ void TCustomHeaderControl::DrawSection(TCustomHeaderSection* section, const TRec
 void TCustomHeaderControl::InvalidateSection(TCustomHeaderSection* section)
 {
     TRect r = ClientRect();
+    bool last = false;
     if (FSections) {
-        for (int i = 0; i < FSections->Count(); ++i) {
+        int count = FSections->Count();
+        for (int i = 0; i < count; ++i) {
             TCustomHeaderSection* other = FSections->Items(i);
-            if (other == section)
+            if (other == section) {
+                last = i == count - 1;
                 break;
+            }
             r.Left += other->Width() + FSpacing;
         }
     }
     r.Right = r.Left + section->Width();
+    // Paint stretches the last section to the right edge, and all of it must change
+    // look together.
+    if (last)
+        r.Right = std::max(r.Right, Width());
     // Top is exclusive here: the section's top line must be repainted as well, or the
     // pressed look would keep a stale top edge.
     r.Top = Height();
@@ -459,8 +471,11 @@ void TCustomHeaderControl::ForgetSection(const TCustomHeaderSection* section)
 
 void TCustomHeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
+    // The general mouse events fired by the base may destroy the header; so may the
+    // handlers of the other mouse operations below.
+    std::shared_ptr<bool> alive = FAlive;
     TControl::MouseDown(button, shift, x, y);
-    if (button != mbLeft)
+    if (!*alive || button != mbLeft)
         return;
     if (TCustomHeaderSection* section = GetSizingSectionAt(x)) {
         SetCursor(SizingCursor);
@@ -489,7 +504,10 @@ void TCustomHeaderControl::MouseDown(TMouseButton button, TShiftState shift, int
 
 void TCustomHeaderControl::MouseMove(TShiftState shift, int x, int y)
 {
+    std::shared_ptr<bool> alive = FAlive;
     TControl::MouseMove(shift, x, y);
+    if (!*alive)
+        return;
     switch (FTrackState) {
     case DragBegun:
     case DragMoving: {
@@ -536,8 +554,9 @@ void TCustomHeaderControl::MouseMove(TShiftState shift, int x, int y)
 
 void TCustomHeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
+    std::shared_ptr<bool> alive = FAlive;
     TControl::MouseUp(button, shift, x, y);
-    if (button != mbLeft)
+    if (!*alive || button != mbLeft)
         return;
     switch (FTrackState) {
     case DragBegun:
@@ -553,13 +572,16 @@ void TCustomHeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x
             FTrackX = left;
         section->SetWidth(FTrackX - left);
         FTrackState = NoDrag;
-        // The drag is over before the handlers run: one of them may lay the header out
-        // again or even destroy it, and nothing here touches it after them.
-        FTrackSection = nullptr;
+        // The track handler may destroy the header or the section. TrackSection stays
+        // set until both handlers have run, so that a section going away clears it.
         if (OnSectionTrack)
             OnSectionTrack(this, section, section->Width(), NoDrag);
+        if (!*alive || FTrackSection != section)
+            return;
         if (OnSectionResize)
             OnSectionResize(this, section);
+        if (*alive)
+            FTrackSection = nullptr;
         return;
     }
     default:
@@ -579,8 +601,9 @@ void TCustomHeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x
 
 void TCustomHeaderControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
+    std::shared_ptr<bool> alive = FAlive;
     TControl::MouseDblClick(button, shift, x, y);
-    if (button != mbLeft)
+    if (!*alive || button != mbLeft)
         return;
     TCustomHeaderSection* section = GetSectionAt(x, y);
     if (!section || !section->AllowClick())
@@ -662,4 +685,16 @@ bool TCustomHeaderControl::WritePropertyResources(TResourceWriter& writer)
 void CustomHeaderControlInitialization()
 {
     RegisterClasses<TCustomHeaderControl>();
+    using namespace published;
+    using THeader = TCustomHeaderControl;
+    // The sections are stored in their own block, not as a property.
+    RegisterPlatformPublishedClasses();
+    RegisterPublished<THeader, TControl>({
+        Integer<THeader>("BevelWidth", &THeader::BevelWidth, &THeader::SetBevelWidth),
+        Integer<THeader>("Spacing", &THeader::Spacing, &THeader::SetSpacing),
+        Event("OnSectionClick", &THeader::OnSectionClick),
+        Event("OnDrawSection", &THeader::OnDrawSection),
+        Event("OnSectionResize", &THeader::OnSectionResize),
+        Event("OnSectionTrack", &THeader::OnSectionTrack),
+    });
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TCustomHeaderControl;
@@ -175,6 +176,9 @@ private:
     std::int32_t FBevelWidth = 1;
     TCursor FForcedCursor = crDefault;
     TCustomHeaderSectionsClass FSectionsClass = nullptr;
+    // Cleared by the destructor: lets the mouse handling see that an event handler
+    // destroyed the header.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // Registers TCustomHeaderControl with the class registry; run once at start-up.

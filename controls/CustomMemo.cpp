@@ -1,6 +1,8 @@
 #include "controls/CustomMemo.h"
 
 #include "platform/core/Components.h"
+#include "platform/core/FormReader.h"
+#include "platform/widgets/PublishedProperties.h"
 
 #include <array>
 #include <string_view>
@@ -145,4 +147,11 @@ void TCustomMemo::DestroyWindow()
         DestroyControlWindow();
 }
 
-void CustomMemoInitialization() { RegisterClasses<TCustomMemo>(); }
+void CustomMemoInitialization()
+{
+    RegisterClasses<TCustomMemo>();
+    RegisterPlatformPublishedClasses();
+    RegisterPublished<TCustomMemo, TControl>({
+        published::Boolean<TCustomMemo>("StoreLines", &TCustomMemo::StoreLines, &TCustomMemo::SetStoreLines),
+    });
+}

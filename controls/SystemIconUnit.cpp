@@ -1,6 +1,8 @@
 #include "controls/SystemIconUnit.h"
 
 #include "platform/core/Components.h"
+#include "platform/core/FormReader.h"
+#include "platform/widgets/PublishedProperties.h"
 
 const std::array<std::int32_t, 19> SystemPointerTable = {
     SPTR_ARROW,
@@ -61,4 +63,11 @@ void TSystemIcon::Paint(const TRect& updateRect)
     WinDrawPointer(&canvas, 0, 0, FPointerHandle, DP_NORMAL);
 }
 
-void SystemIconUnitInitialization() { RegisterClasses<TSystemIcon>(); }
+void SystemIconUnitInitialization()
+{
+    RegisterClasses<TSystemIcon>();
+    RegisterPlatformPublishedClasses();
+    RegisterPublished<TSystemIcon, TControl>({
+        published::Integer<TSystemIcon>("ID", &TSystemIcon::ID, &TSystemIcon::SetID),
+    });
+}

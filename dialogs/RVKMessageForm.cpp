@@ -34,6 +34,8 @@ TButton* NewButton(TMessageForm* form, const BoundedString& caption)
 void TMessageForm::SetupDefaults()
 {
     TDialog::SetupDefaults();
+    // A question belongs to the window that asks it, wherever the user moved that.
+    SetPosition(poOwnerFormCenter);
     SetBounds(Left(), Bottom(), 375, 300);
 
     OKBUTTON = NewButton(this, OKButtonCaption);

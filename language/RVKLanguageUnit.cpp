@@ -692,9 +692,10 @@ namespace {
 
 void RegisterLanguageCallback(std::unique_ptr<TLanguageCallback> callback)
 {
-    TLanguageCallback& registered = *callback;
-    AddLanguageCallback(callback.get());
-    callback.release();
+    // The list takes the callback over even when it cannot hold it: it then destroys
+    // the callback itself.
+    TLanguageCallback& registered = *callback.release();
+    AddLanguageCallback(&registered);
     if (FCurrentLanguageFile)
         CallLanguageCallback(registered, FCurrentLanguageFile);
 }

@@ -28,10 +28,11 @@ TFont* ScreenFont(const BoundedString& faceName, int pointSize)
 }
 
 // The override size: the text as the platform converts it, or the default for an
-// empty text. Raises EConvertError for a text that is not a usable size.
+// empty text. Raises EConvertError for a text that is not a usable size; blanks alone
+// are set but hold no number, so they are not usable either.
 int OverridePointSize(const BoundedString& sizeText)
 {
-    if (Trim(sizeText).Empty())
+    if (sizeText.Empty())
         return DefaultOverridePointSize;
     const std::int32_t size = StrToInt(sizeText.View());
     if (size < SmallestOverridePointSize || size > LargestOverridePointSize)

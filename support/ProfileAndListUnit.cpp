@@ -29,12 +29,11 @@ BoundedString GetUserProfileString(const BoundedString& application, const Bound
     return result;
 }
 
-void SetUserProfileString(const BoundedString& application, const BoundedString& key,
-    const BoundedString& value)
+namespace {
+
+// Called right after the failed write, on its thread: the id belongs to that call.
+[[noreturn]] void RaiseWriteError(const BoundedString& application, const BoundedString& key)
 {
-    if (PrfWriteProfileString(HINI_USERPROFILE, application.Data(), key.Data(), value.Data()) == TRUE)
-        return;
-    // Read at once and on this thread: the id belongs to the call that just failed.
     ERRORID error = WinGetLastError(0);
     BoundedString message("Error writing INI [");
     message += application;
@@ -43,6 +42,48 @@ void SetUserProfileString(const BoundedString& application, const BoundedString&
     message += "] rc = ";
     message += IntToHex(error, 8);
     throw Exception(message);
+}
+
+} // namespace
+
+void SetUserProfileString(const BoundedString& application, const BoundedString& key,
+    const BoundedString& value)
+{
+    if (PrfWriteProfileString(HINI_USERPROFILE, application.Data(), key.Data(), value.Data()) != TRUE)
+        RaiseWriteError(application, key);
+}
+
+void SetUserProfileBytes(const BoundedString& application, const BoundedString& key, std::string_view bytes)
+{
+    if (PrfWriteProfileData(HINI_USERPROFILE, application.Data(), key.Data(), bytes.data() ? bytes.data() : "",
+            static_cast<ULONG>(bytes.size()))
+        != TRUE)
+        RaiseWriteError(application, key);
+}
+
+std::uint32_t GetUserProfileValues(const BoundedString& application, const std::vector<BoundedString>& keys,
+    std::vector<TStoredValue>& values)
+{
+    std::vector<TProfileValue> queried(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        queried[i].Key = keys[i].Data();
+    ERRORID error = PrfQueryProfileValues(HINI_USERPROFILE, application.Data(), queried.data(),
+        static_cast<ULONG>(queried.size()));
+    values.assign(keys.size(), TStoredValue());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        switch (queried[i].State) {
+        case TProfileValueState::Stored:
+            values[i] = { TStoredValueState::Stored, std::move(queried[i].Bytes) };
+            break;
+        case TProfileValueState::Missing:
+            values[i].State = TStoredValueState::Missing;
+            break;
+        case TProfileValueState::Unreadable:
+            values[i].State = TStoredValueState::Unreadable;
+            break;
+        }
+    }
+    return error;
 }
 
 BoundedString GetApplicationFilename()

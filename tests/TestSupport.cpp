@@ -76,7 +76,8 @@ ScopedCurrentDir::~ScopedCurrentDir()
 fs::path ArtifactDir()
 {
     const char* dir = std::getenv("BRELVANITE_ARTIFACTS");
-    fs::path path = dir ? fs::path(dir) : fs::current_path() / "artifacts";
+    // Beside the test program, not in the current directory, which many tests change.
+    fs::path path = dir ? fs::path(dir) : fs::canonical("/proc/self/exe").parent_path() / "artifacts";
     fs::create_directories(path);
     return path;
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -115,6 +117,8 @@ bool TComponent::WritePropertyResources(TResourceWriter&) { return true; }
 
 void TComponent::SetupDefaults() { }
 
+void TComponent::Loaded() { }
+
 void TComponent::InsertComponent(TComponent* component)
 {
     component->FOwner = this;
@@ -155,10 +159,21 @@ BoundedString ClassNameOf(const std::type_info& type)
     return BoundedString(name);
 }
 
+namespace {
+std::function<void(const BoundedString& name)> GRegistrationObserver;
+}
+
+void SetClassRegistrationObserver(std::function<void(const BoundedString& name)> observer)
+{
+    GRegistrationObserver = std::move(observer);
+}
+
 void RegisterClass(const TComponentClass& componentClass)
 {
     if (componentClass.Name.Empty() || !componentClass.Construct)
         return;
+    if (GRegistrationObserver)
+        GRegistrationObserver(componentClass.Name);
     if (GetClass(componentClass.Name.View()))
         return;
     Registry().push_back(componentClass);

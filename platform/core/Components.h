@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -97,6 +98,11 @@ public:
     // Runs after construction (through Create<T>); each override calls the inherited
     // one first, so the base's defaults are in place before the class's own.
     virtual void SetupDefaults();
+    // Runs once a stored definition has been applied to the component and to every
+    // other component of its form, references included, and csLoading is off again:
+    // the place for what depends on values read later than the component's own.
+    // Overrides call the inherited one first.
+    virtual void Loaded();
 
 protected:
     void InsertComponent(TComponent* component);
@@ -138,6 +144,9 @@ void RegisterClasses()
 {
     (RegisterClass(ClassOf<T>()), ...);
 }
+// Told of every class a unit registers, a name registered before included, so that a
+// test or a tool can follow the start-up; nullptr for none. Nothing else relies on it.
+void SetClassRegistrationObserver(std::function<void(const BoundedString& name)> observer);
 // The registered class of that name (ASCII case ignored), or nullptr.
 const TComponentClass* GetClass(std::string_view name);
 // Creates a component of a registered class, running its SetupDefaults; nullptr when

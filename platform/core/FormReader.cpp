@@ -141,6 +141,10 @@ public:
                     fixup.Target);
             }
         }
+        EndLoading();
+        FRoot->Loaded();
+        for (TComponent* component : FCreated)
+            component->Loaded();
     }
 
 private:
@@ -311,8 +315,13 @@ void DescribeProperties(TComponent* component, TDefinitionObject& object, const 
             for (const TPublishedProperty& property : entry->Properties) {
                 if ((property.Kind == TPublishedProperty::pkEvent) != events)
                     continue;
+                // A descendant's entry of a base's name replaces the base's: it is
+                // stored once, in the base's place.
+                if (entry->Base && FindPublishedProperty(*entry->Base, property.Name.View()))
+                    continue;
+                const TPublishedProperty* effective = FindPublishedProperty(*table, property.Name.View());
                 TDefinitionProperty item;
-                if (DescribeProperty(component, property, defaults.Instance.get(), root, item))
+                if (DescribeProperty(component, *effective, defaults.Instance.get(), root, item))
                     object.Properties.push_back(std::move(item));
             }
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -78,9 +79,8 @@ public:
     ~TConnection() { sqlite3_close_v2(FDb); }
 
     // Answers SQLite's extended result code.
-    int Open(const std::string& path, bool forWriting)
+    int Open(const std::string& path, int flags)
     {
-        int flags = forWriting ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
         int rc = sqlite3_open_v2(path.c_str(), &FDb, flags | SQLITE_OPEN_EXRESCODE, nullptr);
         if (rc != SQLITE_OK)
             return rc;
@@ -138,6 +138,23 @@ private:
     sqlite3* FDb = nullptr;
 };
 
+// A file that is not empty is a profile only with our application id and the table;
+// anything else answers SQLITE_NOTADB.
+int CheckIsProfile(TConnection& connection)
+{
+    long long applicationId = 0;
+    int rc = connection.QueryInt("PRAGMA application_id", applicationId);
+    if (rc != SQLITE_OK)
+        return rc;
+    if (applicationId != ProfileApplicationId)
+        return SQLITE_NOTADB;
+    long long tables = 0;
+    rc = connection.QueryInt("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'profile'", tables);
+    if (rc != SQLITE_OK)
+        return rc;
+    return tables == 1 ? SQLITE_OK : SQLITE_NOTADB;
+}
+
 // Inside the write transaction: an empty file (new, or left empty by a creator that
 // failed) is made a profile; anything else must already be one. A foreign database
 // answers SQLITE_NOTADB and is not touched. The transaction's write lock keeps any
@@ -148,25 +165,13 @@ int PrepareProfile(TConnection& connection, const std::string& path)
     std::uintmax_t size = fs::file_size(path, ec);
     if (ec)
         return SQLITE_CANTOPEN;
-    int rc = SQLITE_OK;
     if (size == 0) {
-        rc = connection.Exec(("PRAGMA application_id = " + std::to_string(ProfileApplicationId)).c_str());
+        int rc = connection.Exec(("PRAGMA application_id = " + std::to_string(ProfileApplicationId)).c_str());
         if (rc == SQLITE_OK)
             rc = connection.Exec(CreateTableSql);
         return rc;
     }
-    long long applicationId = 0;
-    rc = connection.QueryInt("PRAGMA application_id", applicationId);
-    if (rc != SQLITE_OK)
-        return rc;
-    if (applicationId != ProfileApplicationId)
-        return SQLITE_NOTADB;
-    long long tables = 0;
-    rc = connection.QueryInt(
-        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'profile'", tables);
-    if (rc != SQLITE_OK)
-        return rc;
-    return tables == 1 ? SQLITE_OK : SQLITE_NOTADB;
+    return CheckIsProfile(connection);
 }
 
 // A rollback journal needs no shared-memory file, so readers also work where they may
@@ -190,7 +195,7 @@ int UseRollbackJournal(TConnection& connection)
     return connection.Exec("PRAGMA journal_mode = DELETE");
 }
 
-int Upsert(TConnection& connection, const char* application, const char* key, const char* value)
+int Upsert(TConnection& connection, const char* application, const char* key, std::string_view value)
 {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(connection.Db(), UpsertSql, -1, &statement, nullptr);
@@ -198,7 +203,7 @@ int Upsert(TConnection& connection, const char* application, const char* key, co
         sqlite3_bind_text(statement, 1, application, static_cast<int>(std::strlen(application)), SQLITE_TRANSIENT);
         sqlite3_bind_text(statement, 2, key, static_cast<int>(std::strlen(key)), SQLITE_TRANSIENT);
         // A non-null pointer with length 0 binds an empty blob, not NULL.
-        sqlite3_bind_blob(statement, 3, value, static_cast<int>(std::strlen(value)), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(statement, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE)
             rc = SQLITE_OK;
@@ -207,7 +212,7 @@ int Upsert(TConnection& connection, const char* application, const char* key, co
     return rc;
 }
 
-int WriteValue(const char* application, const char* key, const char* value)
+int WriteValue(const char* application, const char* key, std::string_view value)
 {
     std::string path = ProfilePath();
     if (path.empty())
@@ -225,7 +230,7 @@ int WriteValue(const char* application, const char* key, const char* value)
     }
 
     TConnection connection;
-    int rc = connection.Open(path, true);
+    int rc = connection.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (rc != SQLITE_OK)
         return rc;
     rc = UseRollbackJournal(connection);
@@ -246,36 +251,102 @@ int WriteValue(const char* application, const char* key, const char* value)
     return rc;
 }
 
-// Answers true and the stored bytes, or false for anything that is not a stored value.
-bool ReadValue(const char* application, const char* key, std::string& value)
+// True when the file's header names it a profile. Only such a file is opened for
+// writing by a reader: that is what lets SQLite roll back what a writer that died while
+// committing left behind, and a file of any other kind must stay as it is.
+bool HeaderIsProfile(const std::string& path)
+{
+    unsigned char header[72] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::size_t count = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    if (count < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return false;
+    // The application id is a big-endian 32-bit number at offset 68.
+    std::uint32_t id = (std::uint32_t(header[68]) << 24) | (std::uint32_t(header[69]) << 16)
+        | (std::uint32_t(header[70]) << 8) | std::uint32_t(header[71]);
+    return id == static_cast<std::uint32_t>(ProfileApplicationId);
+}
+
+// Opens the profile for reading and starts the one read transaction of the query.
+// Answers SQLITE_OK, SQLITE_NOTFOUND when there is no profile yet (no location, no file,
+// or a file no write has filled), or the error id.
+int BeginReading(TConnection& connection)
 {
     std::string path = ProfilePath();
+    if (path.empty())
+        return SQLITE_NOTFOUND;
     bool exists = false;
-    if (path.empty() || !IsUsableLocation(path, exists) || !exists)
-        return false;
-    TConnection connection;
-    if (connection.Open(path, false) != SQLITE_OK)
-        return false;
-    long long applicationId = 0;
-    if (connection.QueryInt("PRAGMA application_id", applicationId) != SQLITE_OK
-        || applicationId != ProfileApplicationId)
-        return false;
+    if (!IsUsableLocation(path, exists))
+        return SQLITE_CANTOPEN;
+    if (!exists)
+        return SQLITE_NOTFOUND;
+    // Never with SQLITE_OPEN_CREATE: a read must not make a profile appear.
+    int rc = connection.Open(path, HeaderIsProfile(path) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    if (rc == SQLITE_OK)
+        rc = connection.Exec("BEGIN");
+    // The first statement takes the shared lock, waiting out another process's lock
+    // once; it also rolls back a hot journal.
+    long long pages = 0;
+    if (rc == SQLITE_OK)
+        rc = connection.QueryInt("PRAGMA page_count", pages);
+    if (rc != SQLITE_OK)
+        return rc;
+    // Empty: new, left empty by a creator that failed, or rolled back to empty.
+    if (pages == 0)
+        return SQLITE_NOTFOUND;
+    return CheckIsProfile(connection);
+}
 
+int SelectValue(TConnection& connection, const char* application, TProfileValue& value)
+{
     sqlite3_stmt* statement = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(connection.Db(), SelectSql, -1, &statement, nullptr) == SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(connection.Db(), SelectSql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
         sqlite3_bind_text(statement, 1, application, static_cast<int>(std::strlen(application)), SQLITE_TRANSIENT);
-        sqlite3_bind_text(statement, 2, key, static_cast<int>(std::strlen(key)), SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW) {
+        sqlite3_bind_text(statement, 2, value.Key, static_cast<int>(std::strlen(value.Key)), SQLITE_TRANSIENT);
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
             // Whatever type another program stored, its bytes are the value.
             const void* bytes = sqlite3_column_blob(statement, 0);
             int size = sqlite3_column_bytes(statement, 0);
-            value.assign(bytes ? static_cast<const char*>(bytes) : "", bytes ? static_cast<std::size_t>(size) : 0);
-            found = true;
+            value.Bytes.assign(bytes ? static_cast<const char*>(bytes) : "", bytes ? static_cast<std::size_t>(size) : 0);
+            value.State = TProfileValueState::Stored;
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            value.State = TProfileValueState::Missing;
+            rc = SQLITE_OK;
         }
     }
     sqlite3_finalize(statement);
-    return found;
+    return rc;
+}
+
+int ReadValues(const char* application, TProfileValue* values, ULONG count)
+{
+    for (ULONG i = 0; i < count; ++i) {
+        values[i].State = TProfileValueState::Unreadable;
+        values[i].Bytes.clear();
+    }
+    TConnection connection;
+    int rc = BeginReading(connection);
+    if (rc == SQLITE_NOTFOUND) {
+        for (ULONG i = 0; i < count; ++i)
+            values[i].State = TProfileValueState::Missing;
+        return SQLITE_OK;
+    }
+    if (rc != SQLITE_OK)
+        return rc;
+    int first = SQLITE_OK;
+    for (ULONG i = 0; i < count; ++i) {
+        int keyRc = values[i].Key ? SelectValue(connection, application, values[i]) : SQLITE_MISUSE;
+        if (first == SQLITE_OK)
+            first = keyRc;
+    }
+    connection.Exec("COMMIT");
+    return first;
 }
 
 ULONG CopyOut(std::string_view text, void* buffer, ULONG bufferSize)
@@ -307,9 +378,11 @@ ULONG PrfQueryProfileString(HINI hini, const char* application, const char* key,
 {
     if (!buffer || bufferSize == 0)
         return 0;
-    std::string value;
-    if (hini == HINI_USERPROFILE && application && key && ReadValue(application, key, value))
-        return CopyOut(value, buffer, bufferSize);
+    TProfileValue value;
+    value.Key = key;
+    if (hini == HINI_USERPROFILE && application && key && ReadValues(application, &value, 1) == SQLITE_OK
+        && value.State == TProfileValueState::Stored)
+        return CopyOut(value.Bytes, buffer, bufferSize);
     if (!defaultValue) {
         static_cast<char*>(buffer)[0] = '\0';
         return 0;
@@ -317,15 +390,32 @@ ULONG PrfQueryProfileString(HINI hini, const char* application, const char* key,
     return CopyOut(defaultValue, buffer, bufferSize);
 }
 
-BOOL PrfWriteProfileString(HINI hini, const char* application, const char* key, const char* value)
+ERRORID PrfQueryProfileValues(HINI hini, const char* application, TProfileValue* values, ULONG count)
+{
+    if (count > 0 && !values)
+        return SQLITE_MISUSE;
+    if (hini != HINI_USERPROFILE || !application) {
+        for (ULONG i = 0; i < count; ++i)
+            values[i].State = TProfileValueState::Unreadable;
+        return SQLITE_MISUSE;
+    }
+    return static_cast<ERRORID>(ReadValues(application, values, count));
+}
+
+BOOL PrfWriteProfileData(HINI hini, const char* application, const char* key, const void* data, ULONG size)
 {
     int rc = SQLITE_MISUSE;
-    if (hini == HINI_USERPROFILE && application && key && value)
-        rc = WriteValue(application, key, value);
+    if (hini == HINI_USERPROFILE && application && key && data)
+        rc = WriteValue(application, key, std::string_view(static_cast<const char*>(data), size));
     if (rc == SQLITE_OK)
         return TRUE;
     LastError = static_cast<ERRORID>(rc);
     return FALSE;
+}
+
+BOOL PrfWriteProfileString(HINI hini, const char* application, const char* key, const char* value)
+{
+    return PrfWriteProfileData(hini, application, key, value, value ? static_cast<ULONG>(std::strlen(value)) : 0);
 }
 
 ERRORID WinGetLastError(HAB)

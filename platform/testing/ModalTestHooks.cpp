@@ -260,8 +260,22 @@ void TestVirtualKey(TControl& control, std::uint16_t virtualKey, TShiftState shi
         modifiers |= Qt::ControlModifier;
     if (shift & ssAlt)
         modifiers |= Qt::AltModifier;
-    QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, QtKeyForVirtualKey(virtualKey), modifiers);
+    // The space bar carries its character, as a keyboard's does.
+    QString text = virtualKey == VK_SPACE ? QStringLiteral(" ") : QString();
+    QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, QtKeyForVirtualKey(virtualKey), modifiers, text);
     QApplication::sendEvent(control.Private().Widget, &event);
+}
+
+void TestTypeText(TControl& control, std::string_view text)
+{
+    for (char ch : text) {
+        QString character(QChar::fromLatin1(ch));
+        int key = QChar::fromLatin1(ch).toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
+        QApplication::sendEvent(control.Private().Widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
+        QApplication::sendEvent(control.Private().Widget, &release);
+    }
 }
 
 void ModalProcessEvents()

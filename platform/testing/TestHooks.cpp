@@ -165,6 +165,13 @@ TTestImage GrabControl(TControl& control)
     return Grab(control);
 }
 
+TTestImage PeekControl(TControl& control)
+{
+    TTestImage image;
+    image.Private().Image = control.Private().Surface.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
 static quint64 NextCall()
 {
     GClock += 100000;

@@ -40,6 +40,11 @@ TTestImage RenderControl(TControl& control);
 // invalid is repainted first.
 TTestImage GrabControl(TControl& control);
 
+// The control's own surface as it stands: nothing pending is repainted and no event of
+// the toolkit runs first, so a picture taken right after a call shows only what that
+// call painted itself. Only for custom-painted controls; empty for others.
+TTestImage PeekControl(TControl& control);
+
 // Mouse input at (X, Y) in the control's coordinates. The control's top-level window is
 // shown first if needed; the pressed buttons are remembered between the calls.
 void TestMousePress(TControl& control, TMouseButton button, TShiftState shift, int x, int y);

@@ -2,7 +2,10 @@
 
 #include "platform/widgets/ControlsPrivate.h"
 
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <exception>
 #include <vector>
@@ -41,10 +44,32 @@ void CollectButtons(TControl* control, std::vector<TButton*>& buttons)
 
 } // namespace
 
+// The window system marks the focused button whichever way the focus came to it; the
+// toolkit's styles mark it only after a key moved the focus within its window, so a
+// dialog opened with the focus on a button would not show which one Enter presses.
+class TPushButtonWidget : public QPushButton {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        if (hasFocus())
+            option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+        painter.drawControl(QStyle::CE_PushButton, option);
+        if (!hasFocus())
+            return;
+        QRect inner = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(inner.adjusted(0, 0, -1, -1));
+    }
+};
+
 struct TButtonPrivate : TControlPrivate {
     TButtonPrivate()
     {
-        Button = new QPushButton();
+        Button = new TPushButtonWidget();
         Button->setAutoDefault(false);
         Widget = Button;
         QObject::connect(Button, &QPushButton::clicked, [this] {

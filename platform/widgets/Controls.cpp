@@ -393,9 +393,13 @@ void TControlPrivate::InvalidateQt(const QRect& rect)
 
 void TControlPrivate::UpdateNow()
 {
+    // A control that is not on the screen keeps what is invalid for its first paint, as
+    // the window system does: painting it now would only be painted over, and a window
+    // being built would paint each of its changes.
+    if (!PaintWidget()->isVisible())
+        return;
     FlushPaint();
-    if (PaintWidget()->isVisible())
-        PaintWidget()->repaint();
+    PaintWidget()->repaint();
 }
 
 void TControlPrivate::HandleMouse(int kind, Qt::MouseButton qbutton, Qt::MouseButtons buttons,
@@ -824,7 +828,7 @@ void TControl::SetTabStop(bool tabStop)
 
 void TControl::SetTabOrder(int tabOrder)
 {
-    if (!FParent) {
+    if (!FParent || (ComponentState() & csLoading)) {
         FTabOrder = tabOrder;
         return;
     }
@@ -843,6 +847,24 @@ void TControl::SetTabOrder(int tabOrder)
     }
     FTabOrder = tabOrder;
     FParent->ApplyTabOrder();
+}
+
+void TControl::Loaded()
+{
+    TComponent::Loaded();
+    RenumberTabOrder();
+}
+
+// The values kept while loading may have gaps, repeats or lie beyond the last place;
+// ties keep the order in which the children joined.
+void TControl::RenumberTabOrder()
+{
+    std::vector<TControl*> ordered = FControls;
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const TControl* a, const TControl* b) { return a->FTabOrder < b->FTabOrder; });
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        ordered[i]->FTabOrder = static_cast<int>(i);
+    ApplyTabOrder();
 }
 
 void TControl::ApplyTabOrder()

@@ -96,6 +96,8 @@ public:
     ~TControl() override;
 
     void SetupDefaults() override;
+    // Puts the children into the tab order their definition gave (see SetTabOrder).
+    void Loaded() override;
 
     TControl* Parent() const noexcept { return FParent; }
     // Moves the control into Parent's client area (nullptr: a top-level window).
@@ -157,6 +159,9 @@ public:
     bool TabStop() const noexcept { return FTabStop; }
     virtual void SetTabStop(bool tabStop);
     int TabOrder() const noexcept { return FTabOrder; }
+    // Moves the control to that place among its siblings (cut to 0..ControlCount-1),
+    // shifting the others. While a definition is read, the value is only kept: the
+    // siblings named later do not exist yet, so Loaded sorts them all at the end.
     void SetTabOrder(int tabOrder);
 
     const BoundedString& Hint() const noexcept { return FHint; }
@@ -260,6 +265,7 @@ private:
     void ApplyHint();
     void ApplyFocusPolicy();
     void ApplyTabOrder();
+    void RenumberTabOrder();
     void PropagateColor();
     void PropagateFont();
     void PropagateShowHint();

@@ -35,7 +35,7 @@ struct TControlPrivate {
     void FlushPaint();
     // Marks a toolkit rectangle for repainting.
     virtual void InvalidateQt(const QRect& rect);
-    // Repaints what is invalid at once.
+    // Repaints what is invalid at once, if the control is on the screen.
     virtual void UpdateNow();
     // Events of the toolkit, handed on to the control.
     void HandleMouse(int kind, Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint& position);

@@ -57,6 +57,46 @@ void CollectButtons(const TControl* control, std::vector<TButton*>& buttons)
 
 bool Pressable(const TButton* button) { return button->Visible() && button->Enabled(); }
 
+// Places a form that is being shown by its Position; Opener is the window that was
+// active before it, if any.
+void PlaceOnShow(TForm& form, const QWidget* opener)
+{
+    if (form.Position() == poDesigned)
+        return;
+    int screenWidth = Screen().Width();
+    int screenHeight = Screen().Height();
+    int left = (screenWidth - form.Width()) / 2;
+    int bottom = (screenHeight - form.Height()) / 2;
+    if (form.Position() == poOwnerFormCenter && opener) {
+        QRect over = opener->frameGeometry();
+        left = over.x() + (over.width() - form.Width()) / 2;
+        bottom = screenHeight - over.y() - over.height() + (over.height() - form.Height()) / 2;
+        left = std::max(0, std::min(left, screenWidth - form.Width()));
+        bottom = std::max(0, std::min(bottom, screenHeight - form.Height()));
+    }
+    form.SetBounds(left, bottom, form.Width(), form.Height());
+}
+
+// The first control in tab order that takes the focus, looking into the children of a
+// control that is no tab stop itself (a composite whose inner list is).
+TControl* FirstTabStop(const TControl* parent)
+{
+    std::vector<TControl*> ordered;
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        ordered.push_back(parent->Controls(i));
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TControl* control : ordered) {
+        if (!control->Visible() || !control->Enabled())
+            continue;
+        if (control->TabStop())
+            return control;
+        if (TControl* inner = FirstTabStop(control))
+            return inner;
+    }
+    return nullptr;
+}
+
 // The parts of the title bar, in the frame's toolkit coordinates.
 struct TTitleBarLayout {
     QRect Bar;
@@ -167,11 +207,19 @@ protected:
     {
         TForm* form = FForm->Form();
         bool pressed = false;
-        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
             Guarded([&] { pressed = form->PressCancel(); });
-        else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        } else if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier
+            && (form->BorderIcons() & biSystemMenu)) {
+            // The system menu's close command, which a window manager would otherwise
+            // have to provide; it asks the form like every close.
+            event->accept();
+            Guarded([form] { form->Close(); });
+            return;
+        } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             Guarded([&] { pressed = form->PressDefault(); });
+        }
         if (pressed)
             event->accept();
         else
@@ -375,13 +423,19 @@ void TForm::SetVisible(bool visible)
 
 void TForm::ShowFrame()
 {
-    if (FPosition == poScreenCenter)
-        SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(), Height());
     QWidget* frame = FForm->Frame;
+    QWidget* opener = QApplication::activeWindow();
+    PlaceOnShow(*this, opener != frame ? opener : nullptr);
+    // Decided before the window comes up, since activating it focuses some child.
+    bool focusFirst = !FActiveControl && !frame->focusWidget();
     frame->show();
     frame->activateWindow();
-    if (FActiveControl)
+    if (FActiveControl) {
         FActiveControl->SetFocus();
+    } else if (focusFirst) {
+        if (TControl* first = FirstTabStop(this))
+            first->SetFocus();
+    }
 }
 
 void TForm::SetupShow()

@@ -23,7 +23,10 @@ enum : TBorderIcons {
     biMaximize = 1u << 2,
 };
 
-enum TPosition { poDesigned, poScreenCenter };
+// poScreenCenter centres the window on the screen, poOwnerFormCenter over the window
+// that opens it (the form active when it is shown), each time it is shown; both keep it
+// on the screen.
+enum TPosition { poDesigned, poScreenCenter, poOwnerFormCenter };
 
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 
@@ -67,7 +70,6 @@ public:
     void SetBorderStyle(TFormBorderStyle style);
     TBorderIcons BorderIcons() const noexcept { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons icons);
-    // poScreenCenter centres the window on the screen each time it is shown.
     TPosition Position() const noexcept { return FPosition; }
     void SetPosition(TPosition position) noexcept { FPosition = position; }
 
@@ -86,7 +88,8 @@ public:
     // OnCloseQuery's answer; True without a handler.
     virtual bool CloseQuery();
 
-    // The control that gets the focus when the form is shown.
+    // The control that gets the focus when the form is shown. Without one, a form whose
+    // focus is not placed yet starts at the first tab stop of its tab order.
     TControl* ActiveControl() const noexcept { return FActiveControl; }
     void SetActiveControl(TControl* control);
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <algorithm>
+
 struct TLabelPrivate : TControlPrivate {
     QLabel* Label = nullptr;
 };
@@ -43,8 +45,16 @@ void TLabel::SetupDefaults()
 void TLabel::SetCaption(const BoundedString& caption)
 {
     FCaption = caption;
-    FLabel->Label->setText(MnemonicToQt(caption.View()));
+    ApplyCaption();
     AdjustSize();
+}
+
+// The toolkit's label reads the mnemonic mark only while it has a buddy and shows it as
+// a character otherwise.
+void TLabel::ApplyCaption()
+{
+    std::string_view caption = FCaption.View();
+    FLabel->Label->setText(FFocusControl ? MnemonicToQt(caption) : CaptionWithoutMnemonic(caption));
 }
 
 void TLabel::SetAutoSize(bool autoSize)
@@ -61,7 +71,9 @@ void TLabel::SetAlignment(TAlignment alignment)
     Qt::Alignment horizontal = alignment == taRightJustify ? Qt::AlignRight
         : alignment == taCenter                            ? Qt::AlignHCenter
                                                            : Qt::AlignLeft;
-    FLabel->Label->setAlignment(horizontal | Qt::AlignVCenter);
+    // The text hangs from the top of its box, as the window system's static texts do,
+    // so a box whose lower edge lies under a neighbour keeps its descenders in view.
+    FLabel->Label->setAlignment(horizontal | Qt::AlignTop);
 }
 
 void TLabel::SetFocusControl(TControl* control)
@@ -72,6 +84,7 @@ void TLabel::SetFocusControl(TControl* control)
     if (control)
         control->FreeNotification(this);
     FLabel->Label->setBuddy(control ? control->Private().Widget : nullptr);
+    ApplyCaption();
 }
 
 void TLabel::Notification(TComponent* component, TOperation operation)
@@ -80,6 +93,7 @@ void TLabel::Notification(TComponent* component, TOperation operation)
     if (operation == opRemove && component == FFocusControl) {
         FFocusControl = nullptr;
         FLabel->Label->setBuddy(nullptr);
+        ApplyCaption();
     }
 }
 
@@ -88,7 +102,9 @@ void TLabel::SetBounds(int left, int bottom, int width, int height)
     if (FAutoSize) {
         const TFont* font = Font();
         width = font->TextWidth(CaptionWithoutMnemonic(FCaption.View()).toStdString());
-        height = font->Height();
+        // A box higher than the text keeps its height: definitions let a label's lower
+        // edge reach under the control below it.
+        height = std::max(height, font->Height());
     }
     TControl::SetBounds(left, bottom, width, height);
 }

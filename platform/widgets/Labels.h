@@ -9,8 +9,9 @@ enum TAlignment { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 struct TLabelPrivate;
 
 // A static text. "~" in the caption marks the mnemonic letter: pressing it with Alt
-// focuses FocusControl. With AutoSize the label takes the size of its text, keeping
-// its left and bottom edges; otherwise the text sits in the fixed box by Alignment.
+// focuses FocusControl. The text sits at the top of the box. With AutoSize the label
+// takes the width of its text and at least its height, keeping its left and bottom
+// edges; otherwise the text sits in the fixed box by Alignment.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
@@ -35,6 +36,7 @@ protected:
     void FontChanged() override;
 
 private:
+    void ApplyCaption();
     void AdjustSize();
 
     TLabelPrivate* FLabel = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/MenuItems.h"
+#include "platform/widgets/Menus.h"
 #include "platform/widgets/StdCtrls.h"
 #include "platform/widgets/Tabs.h"
 
@@ -46,8 +47,13 @@ TPublishedProperty ZOrderProperty()
 TPublishedProperty TabOrderProperty()
 {
     TPublishedProperty p = Integer<TControl>("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder);
-    // Only a control the focus can reach has a place in the tab order worth keeping.
-    p.Stored = [](const TComponent* c) { return static_cast<const TControl*>(c)->TabStop(); };
+    // Only a control the focus can reach has a place in the tab order worth keeping. A
+    // composite's TabStop may be its child's, so the table says which one counts.
+    p.Stored = [](const TComponent* c) {
+        const TPublishedClass* table = FindPublishedClass(c);
+        const TPublishedProperty* tabStop = table ? FindPublishedProperty(*table, "TabStop") : nullptr;
+        return tabStop ? ToBoolean(tabStop->Get(c)) : static_cast<const TControl*>(c)->TabStop();
+    };
     return p;
 }
 
@@ -72,6 +78,9 @@ void RegisterControls()
         String<TControl>("Hint", &TControl::Hint, &TControl::SetHint),
         Boolean<TControl>("ShowHint", &TControl::ShowHint, &TControl::SetShowHint),
         Boolean<TControl>("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint),
+        // The font itself is stored in the control's "rnFont" block.
+        Boolean<TControl>("ParentFont", &TControl::ParentFont, &TControl::SetParentFont),
+        Reference<TControl, TPopupMenu>("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu),
         ZOrderProperty(),
         Event("OnClick", &TControl::OnClick),
         Event("OnDblClick", &TControl::OnDblClick),

@@ -184,6 +184,25 @@ private:
     std::shared_ptr<bool> FAlive;
 };
 
+// A list that allows one selected row keeps it: the window system's single-selection
+// list has no input that takes the selection away, whereas the toolkit's view lets
+// Ctrl+click and Ctrl+Space deselect the selected row. The program can still select
+// none through ItemIndex.
+class TListView : public QListView {
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+        if (selectionMode() != SingleSelection)
+            return command;
+        if (!index.isValid() && (command & QItemSelectionModel::Clear))
+            return QItemSelectionModel::NoUpdate;
+        if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+        return command;
+    }
+};
+
 // A click below the last row leaves the selection as it is, as the window system's
 // list does; the toolkit's view would clear it. The list still takes the focus.
 class TEmptyAreaFilter : public QObject {
@@ -384,7 +403,7 @@ namespace {
 std::unique_ptr<TControlPrivate> MakeListBoxPrivate()
 {
     auto impl = std::make_unique<TListBoxPrivate>();
-    impl->View = new QListView();
+    impl->View = new TListView();
     impl->Widget = impl->View;
     impl->ClickFocus = true;
     impl->Model = new TListModel();

@@ -1,15 +1,22 @@
-// The stored definition of the main window as the program carries it. This file stays
-// apart from the window's own tests: the list's header and the forms header cannot
-// share a translation unit.
+// The stored definition of the main window as the program carries it, and the window
+// the form reader builds from it.
+#include "app/MainFormUnit.h"
+#include "controls/CustomHeaderControl.h"
 #include "controls/MultiColumnListBox.h"
 #include "platform/core/FormDefinition.h"
 #include "platform/core/FormReader.h"
+#include "platform/core/SysUtils.h"
+#include "platform/widgets/Buttons.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Edits.h"
+#include "platform/widgets/Labels.h"
 #include "resources/ProgramIconResource.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,64 +30,12 @@ std::unique_ptr<TDefinitionObject> MainFormDefinition()
     return ParseFormDefinition(std::string_view(embedded->Text, embedded->Length), embedded->FileName);
 }
 
-std::map<std::string, TDefinitionValue> PropertiesOf(const TDefinitionObject& object)
-{
-    std::map<std::string, TDefinitionValue> properties;
-    for (const TDefinitionProperty& p : object.Properties)
-        properties[p.Name] = p.Value;
-    return properties;
-}
-
 const TDefinitionBlock* BlockOf(const TDefinitionObject& object, const std::string& name)
 {
     for (const TDefinitionBlock& block : object.Blocks)
         if (block.Name == name)
             return &block;
     return nullptr;
-}
-
-// What a property says as text: an integer, an identifier, a string, or a set.
-std::string Show(const TDefinitionValue& v)
-{
-    switch (v.Kind) {
-    case TDefinitionValue::vkInteger:
-        return std::to_string(v.Integer);
-    case TDefinitionValue::vkBoolean:
-        return v.Boolean ? "True" : "False";
-    case TDefinitionValue::vkSet: {
-        std::string text = "[";
-        for (const std::string& item : v.Items)
-            text += (text.size() > 1 ? "," : "") + item;
-        return text + "]";
-    }
-    default:
-        return v.Text;
-    }
-}
-
-TEST(MainFormDefinition, FormIsAFixedDialogWindow)
-{
-    auto root = MainFormDefinition();
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->Name, "MainForm");
-    EXPECT_EQ(root->ClassName, "TMainForm");
-    auto p = PropertiesOf(*root);
-    const std::map<std::string, std::string> expected = {
-        { "Caption", "Brelvanar" },
-        { "BorderStyle", "bsDialog" },
-        { "BorderIcons", "[biSystemMenu,biMinimize]" },
-        { "ClientWidth", "392" },
-        { "ClientHeight", "312" },
-        { "Width", "400" },
-        { "Height", "342" },
-        { "Left", "329" },
-        { "Bottom", "262" },
-        { "OnCreate", "MainFormOnCreate" },
-        { "OnCloseQuery", "MainFormOnCloseQuery" },
-    };
-    for (const auto& [name, value] : expected)
-        EXPECT_EQ(Show(p[name]), value) << name;
-    EXPECT_EQ(p.size(), expected.size());
 }
 
 TEST(MainFormDefinition, IconBlockIsTheProgramIcon)
@@ -94,83 +49,133 @@ TEST(MainFormDefinition, IconBlockIsTheProgramIcon)
     EXPECT_EQ(icon->Data, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-TEST(MainFormDefinition, ComponentsStandInTheirPlacesAndOrder)
+// The window as the form reader builds it from the definition the program carries,
+// before its creation handler runs (which sets the font, the texts and the place).
+std::unique_ptr<TMainForm> BuiltMainForm()
 {
+    CustomHeaderControlInitialization();
+    MultiColumnListBoxInitialization();
+    MainFormUnitInitialization();
+    RegisterMainFormDefinition();
+    std::unique_ptr<TMainForm> form(Create<TMainForm>(nullptr));
+    if (!InitInheritedComponent(form.get()))
+        return nullptr;
+    return form;
+}
+
+// The component of that name and class; the form's own fields are set only when its
+// creation handler runs.
+template <class T>
+T* Find(TMainForm& form, const char* name)
+{
+    T* component = dynamic_cast<T*>(form.FindComponent(name));
+    if (!component)
+        throw Exception(std::string("no ") + name);
+    return component;
+}
+
+TEST(MainFormDefinition, BuiltComponentsStandInTheirPlaces)
+{
+    auto form = BuiltMainForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Caption(), "Brelvanar");
+    EXPECT_EQ(form->BorderStyle(), bsDialog);
+    EXPECT_EQ(form->BorderIcons(), biSystemMenu | biMinimize);
+    EXPECT_EQ(form->ClientWidth(), 392);
+    EXPECT_EQ(form->ClientHeight(), 312);
+    EXPECT_EQ(form->Width(), 400);
+    EXPECT_EQ(form->Height(), 342);
+    EXPECT_TRUE(static_cast<bool>(form->OnCreate));
+    EXPECT_TRUE(static_cast<bool>(form->OnCloseQuery));
+
+    // -1 for a size the definition leaves to the class: checked against a new one.
     struct Row {
         const char* Name;
         const char* Class;
-        // Left, Bottom, Width, Height, TabOrder, Caption, event binding; "-" for not stored.
-        std::vector<std::pair<const char*, const char*>> Properties;
+        int Left, Bottom, Width, Height;
+        const char* Caption;
+        const char* Event;
+        const char* Handler;
     };
     const Row rows[] = {
-        { "PathEdit", "TEdit",
-            { { "Left", "5" }, { "Bottom", "145" }, { "Width", "291" }, { "Height", "28" }, { "TabOrder", "1" },
-                { "MaxLength", "255" }, { "OnChange", "PathEditOnChange" } } },
-        { "BrowsePathButton", "TButton",
-            { { "Left", "305" }, { "Bottom", "140" }, { "Width", "86" }, { "Height", "31" }, { "TabOrder", "2" },
-                { "Caption", "~Browse..." }, { "OnClick", "BrowsePathButtonOnClick" } } },
-        { "SelectDirectoryButton", "TButton",
-            { { "Left", "305" }, { "Bottom", "90" }, { "Width", "86" }, { "Height", "31" }, { "TabOrder", "4" },
-                { "Caption", "Br~owse..." }, { "OnClick", "SelectDirectoryButtonOnClick" } } },
-        { "WorkingDirectoryEdit", "TEdit",
-            { { "Left", "5" }, { "Bottom", "95" }, { "Width", "291" }, { "Height", "28" }, { "TabOrder", "3" },
-                { "MaxLength", "255" }, { "OnChange", "WorkingDirectoryEditOnChange" } } },
-        { "ItemsListbox", "TMultiColumnListBox",
-            { { "Left", "5" }, { "Bottom", "195" }, { "Width", "381" }, { "Height", "106" }, { "TabOrder", "0" },
-                { "ItemHeight", "16" }, { "Color", "clEntryField" }, { "ParentColor", "False" },
-                { "OnItemFocus", "ItemsListboxOnItemFocus" } } },
-        { "ApplyButton", "TButton",
-            { { "Left", "5" }, { "Bottom", "5" }, { "Width", "100" }, { "Height", "-" }, { "TabOrder", "6" },
-                { "Caption", "~Apply" }, { "OnClick", "ApplyButtonOnClick" } } },
-        { "CloseButton", "TButton",
-            { { "Left", "215" }, { "Bottom", "5" }, { "Width", "100" }, { "Height", "-" }, { "TabOrder", "8" },
-                { "Caption", "~Close" }, { "Cancel", "True" }, { "Command", "cmClose" }, { "OnClick", "-" } } },
-        { "OpenDialog", "TSystemOpenDialog",
-            { { "Title", "Select program" }, { "OkName", "Select" },
-                { "Filter", "Programs (*.exe)|*.exe|All files (*)|*" }, { "FileName", "*.exe" },
-                { "Options", "[ofExecutables]" }, { "DefaultExt", "-" } } },
-        { "ChangeDirDialog", "TChangeDirDialog",
-            { { "Caption", "Select directory" }, { "OkName", "~Select" }, { "Position", "poScreenCenter" },
-                { "Height", "332" }, { "ClientHeight", "302" } } },
-        { "RestoreButton", "TButton",
-            { { "Left", "110" }, { "Bottom", "5" }, { "Width", "100" }, { "TabOrder", "7" }, { "Caption", "~Restore" },
-                { "OnClick", "RestoreButtonOnClick" } } },
-        { "ParametersEdit", "TEdit",
-            { { "Left", "5" }, { "Bottom", "45" }, { "Width", "291" }, { "Height", "28" }, { "TabOrder", "5" },
-                { "MaxLength", "255" }, { "OnChange", "ParametersEditOnChange" } } },
-        { "VersionLabel", "TLabel",
-            { { "Left", "320" }, { "Bottom", "5" }, { "Width", "65" }, { "Height", "-" }, { "Caption", "version" },
-                { "Alignment", "taRightJustify" }, { "Color", "clDlgWindow" }, { "AutoSize", "-" } } },
-        { "ParametersLabel", "TLabel",
-            { { "Left", "5" }, { "Bottom", "70" }, { "Width", "116" }, { "Height", "22" }, { "Caption", "Parame~ters:" },
-                { "AutoSize", "True" }, { "Color", "clDlgWindow" }, { "FocusControl", "ParametersEdit" },
-                { "ZOrder", "zoBottom" } } },
-        { "WorkingDirectoryLabel", "TLabel",
-            { { "Left", "5" }, { "Bottom", "120" }, { "Width", "182" }, { "Height", "22" },
-                { "Caption", "Working ~Directory:" }, { "AutoSize", "True" }, { "Color", "clDlgWindow" },
-                { "FocusControl", "WorkingDirectoryEdit" }, { "ZOrder", "zoBottom" } } },
-        { "PathLabel", "TLabel",
-            { { "Left", "5" }, { "Bottom", "170" }, { "Width", "137" }, { "Height", "22" }, { "Caption", "~Program Path:" },
-                { "AutoSize", "True" }, { "Color", "clDlgWindow" }, { "FocusControl", "PathEdit" },
-                { "ZOrder", "zoBottom" } } },
+        { "PathEdit", "TEdit", 5, 145, 291, 28, nullptr, "OnChange", "PathEditOnChange" },
+        { "BrowsePathButton", "TButton", 305, 140, 86, 31, "~Browse...", "OnClick", "BrowsePathButtonOnClick" },
+        { "SelectDirectoryButton", "TButton", 305, 90, 86, 31, "Br~owse...", "OnClick", "SelectDirectoryButtonOnClick" },
+        { "WorkingDirectoryEdit", "TEdit", 5, 95, 291, 28, nullptr, "OnChange", "WorkingDirectoryEditOnChange" },
+        { "ItemsListbox", "TMultiColumnListBox", 5, 195, 381, 106, nullptr, "OnItemFocus", "ItemsListboxOnItemFocus" },
+        { "ApplyButton", "TButton", 5, 5, 100, -1, "~Apply", "OnClick", "ApplyButtonOnClick" },
+        { "CloseButton", "TButton", 215, 5, 100, -1, "~Close", "OnClick", "" },
+        { "RestoreButton", "TButton", 110, 5, 100, -1, "~Restore", "OnClick", "RestoreButtonOnClick" },
+        { "ParametersEdit", "TEdit", 5, 45, 291, 28, nullptr, "OnChange", "ParametersEditOnChange" },
+        { "VersionLabel", "TLabel", 320, 5, 65, -1, "version", nullptr, nullptr },
+        // The labels size themselves to their text; only their places are the stored ones.
+        { "ParametersLabel", "TLabel", 5, 70, -2, -2, "Parame~ters:", nullptr, nullptr },
+        { "WorkingDirectoryLabel", "TLabel", 5, 120, -2, -2, "Working ~Directory:", nullptr, nullptr },
+        { "PathLabel", "TLabel", 5, 170, -2, -2, "~Program Path:", nullptr, nullptr },
     };
-    auto root = MainFormDefinition();
-    ASSERT_NE(root, nullptr);
-    ASSERT_EQ(root->Children.size(), std::size(rows));
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const TDefinitionObject& child = *root->Children[i];
-        SCOPED_TRACE(rows[i].Name);
-        EXPECT_EQ(child.Name, rows[i].Name);
-        EXPECT_EQ(child.ClassName, rows[i].Class);
-        EXPECT_TRUE(child.Children.empty());
-        auto p = PropertiesOf(child);
-        for (const auto& [name, value] : rows[i].Properties) {
-            if (std::string(value) == "-")
-                EXPECT_EQ(p.count(name), 0u) << name << " is not stored";
-            else
-                EXPECT_EQ(Show(p[name]), value) << name;
+    ASSERT_EQ(form->ControlCount(), static_cast<int>(std::size(rows))) << "every control sits on the window";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        auto* control = dynamic_cast<TControl*>(form->FindComponent(row.Name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->ClassName(), row.Class);
+        EXPECT_EQ(control->Parent(), form.get());
+        EXPECT_EQ(control->Left(), row.Left);
+        EXPECT_EQ(control->Bottom(), row.Bottom);
+        std::unique_ptr<TComponent> fresh(CreateComponent(*GetClass(row.Class), nullptr));
+        auto* defaults = dynamic_cast<TControl*>(fresh.get());
+        ASSERT_NE(defaults, nullptr);
+        if (row.Width != -2) {
+            EXPECT_EQ(control->Width(), row.Width);
+        }
+        if (row.Height == -1) {
+            EXPECT_EQ(control->Height(), defaults->Height()) << "the class's own height";
+        } else if (row.Height != -2) {
+            EXPECT_EQ(control->Height(), row.Height);
+        }
+        if (auto* button = dynamic_cast<TButton*>(control)) {
+            EXPECT_EQ(button->Caption(), row.Caption);
+        }
+        if (auto* label = dynamic_cast<TLabel*>(control)) {
+            EXPECT_EQ(label->Caption(), row.Caption);
+        }
+        if (auto* edit = dynamic_cast<TEdit*>(control)) {
+            EXPECT_EQ(edit->MaxLength(), 255);
+            EXPECT_TRUE(edit->Text().Empty());
+        }
+        if (row.Event) {
+            EXPECT_EQ(BoundMethodName(control, row.Event), row.Handler) << row.Event;
         }
     }
+
+    EXPECT_TRUE(Find<TButton>(*form, "CloseButton")->Cancel());
+    EXPECT_EQ(Find<TButton>(*form, "CloseButton")->Command(), cmClose);
+    EXPECT_EQ(Find<TLabel>(*form, "VersionLabel")->Alignment(), taRightJustify);
+    EXPECT_FALSE(Find<TLabel>(*form, "VersionLabel")->AutoSize());
+    const std::pair<const char*, const char*> labels[] = { { "PathLabel", "PathEdit" },
+        { "WorkingDirectoryLabel", "WorkingDirectoryEdit" }, { "ParametersLabel", "ParametersEdit" } };
+    for (auto [labelName, editName] : labels) {
+        TLabel* label = Find<TLabel>(*form, labelName);
+        EXPECT_TRUE(label->AutoSize());
+        EXPECT_EQ(label->FocusControl(), Find<TEdit>(*form, editName));
+        EXPECT_EQ(label->Color(), clDlgWindow);
+    }
+    EXPECT_EQ(Find<TMultiColumnListBox>(*form, "ItemsListbox")->ItemHeight(), 16);
+    EXPECT_EQ(Find<TMultiColumnListBox>(*form, "ItemsListbox")->Color(), clEntryField);
+    EXPECT_EQ(Find<TMultiColumnListBox>(*form, "ItemsListbox")->ListBox()->Color(), clEntryField) << "the rows take the list's colour";
+    ASSERT_EQ(Find<TMultiColumnListBox>(*form, "ItemsListbox")->HeaderColumns()->Count(), 2);
+    EXPECT_EQ(Find<TMultiColumnListBox>(*form, "ItemsListbox")->HeaderColumns()->Items(0)->Text(), "Item");
+    EXPECT_EQ(Find<TMultiColumnListBox>(*form, "ItemsListbox")->HeaderColumns()->Items(1)->Text(), "Path");
+
+    EXPECT_EQ(Find<TSystemOpenDialog>(*form, "OpenDialog")->Title, "Select program");
+    EXPECT_EQ(Find<TSystemOpenDialog>(*form, "OpenDialog")->OkName, "Select");
+    EXPECT_EQ(Find<TSystemOpenDialog>(*form, "OpenDialog")->Filter(), "Programs (*.exe)|*.exe|All files (*)|*");
+    EXPECT_EQ(Find<TSystemOpenDialog>(*form, "OpenDialog")->FileName(), "*.exe");
+    EXPECT_EQ(Find<TChangeDirDialog>(*form, "ChangeDirDialog")->Caption(), "Select directory");
+    EXPECT_EQ(Find<TChangeDirDialog>(*form, "ChangeDirDialog")->OkName(), "~Select");
+    EXPECT_EQ(Find<TChangeDirDialog>(*form, "ChangeDirDialog")->Position(), poScreenCenter);
+    EXPECT_EQ(Find<TChangeDirDialog>(*form, "ChangeDirDialog")->Height(), 332);
+    EXPECT_EQ(Find<TChangeDirDialog>(*form, "ChangeDirDialog")->ClientHeight(), 302);
 }
 
 TEST(MainFormDefinition, HeadersBlockGivesTheTwoColumns)

@@ -15,14 +15,20 @@
 #include "platform/widgets/Edits.h"
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/Memo.h"
+#include "dialogs/RVKMessageForm.h"
 #include "support/ProfileAndListUnit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -39,6 +45,33 @@ const char* const Keys[ProgramKindCount][3] = {
 };
 
 BoundedString Stored(const char* key) { return GetUserProfileString(App, key, "<missing>"); }
+
+// Every stored byte of the fifteen values, kind by kind; "<missing>" for a key that is
+// not there.
+std::vector<std::string> StoredBytes()
+{
+    std::vector<BoundedString> keys;
+    for (const auto& kind : Keys)
+        for (const char* key : kind)
+            keys.emplace_back(key);
+    std::vector<TStoredValue> values;
+    EXPECT_EQ(GetUserProfileValues(App, keys, values), 0u);
+    std::vector<std::string> bytes;
+    for (const TStoredValue& value : values)
+        bytes.push_back(value.State == TStoredValueState::Stored ? value.Bytes : "<missing>");
+    return bytes;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char ch : bytes) {
+        hex += digits[ch >> 4];
+        hex += digits[ch & 15];
+    }
+    return hex;
+}
 
 // A question as the message dialog showed it: its title and its lines.
 struct Question {
@@ -85,6 +118,7 @@ protected:
         MakeExecutable(FDir.Write("bin/onpath", "#!/bin/sh\n"));
         FCwd.emplace(FDir.Path() / "cwd");
         ProgramSettings = {};
+        LoadedSettings = {};
         ProgramKindNames = { "Web Browser", "Email", "Newsgroups", "FTP", "IRC" };
     }
 
@@ -117,6 +151,50 @@ protected:
         FApplication->CreateForm(MainForm);
         ASSERT_NE(MainForm, nullptr);
         MainForm->Show();
+        TestProcessEvents();
+    }
+
+    // Fifteen values that pass every check of Apply, each different, stored by another
+    // process as raw bytes.
+    std::vector<std::string> StoreFifteenValues()
+    {
+        std::vector<std::string> values;
+        for (int k = 0; k < ProgramKindCount; ++k) {
+            fs::path program = FDir.Write("apps/k" + std::to_string(k) + ".exe", "program");
+            fs::create_directories(FDir.Path() / ("w" + std::to_string(k)));
+            values.push_back(program.string());
+            values.push_back((FDir.Path() / ("w" + std::to_string(k))).string());
+            values.push_back("-p" + std::to_string(k));
+        }
+        for (int i = 0; i < 15; ++i)
+            RawSet(Keys[i / 3][i % 3], values[i]);
+        return values;
+    }
+
+    void RawSet(const char* key, const std::string& bytes)
+    {
+        if (!fs::exists(FProfile))
+            SetUserProfileString(App, key, "");
+        TChildResult result = RunChild(ShellCommand({ (HelperDir() / "profile_tool").string(), "rawset",
+            FProfile.string(), App, key, Hex(bytes) }));
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    }
+
+    // Records every report of the application's error box.
+    std::vector<std::string>& RecordErrorBoxes()
+    {
+        SetCriticalErrorHook([this](const BoundedString& title, const std::string& message) {
+            FErrorBoxes.push_back(title.Str() + ": " + message);
+            return false;
+        });
+        return FErrorBoxes;
+    }
+
+    void ClickApply()
+    {
+        TButton& apply = *MainForm->ApplyButton;
+        TestMousePress(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
+        TestMouseRelease(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
         TestProcessEvents();
     }
 
@@ -159,6 +237,7 @@ protected:
     std::optional<ScopedCurrentDir> FCwd;
     std::unique_ptr<TApplication> FApplication;
     std::vector<fs::path> FProgramDirFiles;
+    std::vector<std::string> FErrorBoxes;
 };
 
 TEST_F(MainFormTest, LoadingFillsTheRowsAndSelectsTheFirst)
@@ -459,6 +538,88 @@ TEST_F(MainFormTest, FailedWriteIsReportedByTheApplicationAndKeepsEarlierKeys)
     EXPECT_TRUE(MainForm->Modified());
 }
 
+TEST_F(MainFormTest, ValuesAWriterLeftInAHotJournalAreShownAndKept)
+{
+    std::vector<std::string> values = StoreFifteenValues();
+    std::string tool = (HelperDir() / "profile_tool").string();
+    ASSERT_NE(RunChild(ShellCommand({ tool, "diemidwrite", FProfile.string(), App })).ExitCode, 0);
+    ASSERT_TRUE(fs::exists(FProfile.string() + "-journal")) << "the writer left no journal";
+    std::vector<std::string>& errors = RecordErrorBoxes();
+    Start();
+    EXPECT_TRUE(errors.empty());
+    for (int k = 0; k < ProgramKindCount; ++k)
+        EXPECT_EQ(Rows().Strings(k), ProgramKindNames[k].Str() + "\t" + values[k * 3]);
+    EXPECT_EQ(Edits(), values[0] + "|" + values[1] + "|" + values[2]);
+    SelectRow(2);
+    MainForm->ParametersEdit->SetText(BoundedString(values[8] + "x"));
+    ClickApply();
+    EXPECT_TRUE(ModalCaptures().empty()) << "every check passed";
+    values[8] += "x";
+    EXPECT_EQ(StoredBytes(), values);
+}
+
+TEST_F(MainFormTest, LockHeldAtStartUpIsSaidOnceAndApplyWritesOnlyWhatWasTyped)
+{
+    std::vector<std::string> values = StoreFifteenValues();
+    std::vector<std::string>& errors = RecordErrorBoxes();
+    TBackgroundChild locker;
+    std::string tool = (HelperDir() / "profile_tool").string();
+    ASSERT_EQ(locker.Start(ShellCommand({ tool, "lock", FProfile.string(), "1500" })), "locked");
+    Start();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+        "Critical Error: Error reading INI [WPURLDEFAULTSETTINGS] rc = 00000005\r\nThe values that could not be read are"
+        " shown empty. Apply leaves them as they are stored unless you change them.");
+    EXPECT_TRUE(MainForm->Showing());
+    EXPECT_EQ(Edits(), "||");
+    SelectRow(1);
+    MainForm->WorkingDirectoryEdit->SetText(BoundedString(D()));
+    EXPECT_EQ(locker.Finish(), 0);
+    ClickApply();
+    EXPECT_TRUE(ModalCaptures().empty()) << "no path was read, so nothing was checked";
+    EXPECT_FALSE(MainForm->Modified());
+    values[4] = D();
+    EXPECT_EQ(StoredBytes(), values) << "only the typed value was written";
+    EXPECT_EQ(errors.size(), 1u);
+
+    // Once the lock is gone, Restore reads everything.
+    MainForm->RestoreButton->Click();
+    TestProcessEvents();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Edits(), values[0] + "|" + values[1] + "|" + values[2]);
+}
+
+TEST_F(MainFormTest, ValuesTheEditsCannotHoldGoBackByteForByte)
+{
+    // Kinds 0 and 1 have no path, so Apply checks nothing of theirs; kind 2's long path
+    // is checked as the working copy holds it (its first 255 bytes) and accepted.
+    const std::vector<std::pair<int, std::string>> stored = {
+        { 1, std::string(300, 'w') },
+        { 2, "/usr/bin/cal\xE9/\xFF" },
+        { 4, std::string("a\0b", 3) },
+        { 5, "\x01\x02\t\x1B[31m\x7F\r\n" },
+        { 6, "/opt/" + std::string(295, 'n') },
+        { 8, "\xC3\x28 \xFE" },
+    };
+    std::vector<std::string> expected(15, "");
+    for (const auto& [index, bytes] : stored) {
+        RawSet(Keys[index / 3][index % 3], bytes);
+        expected[static_cast<std::size_t>(index)] = bytes;
+    }
+    Start();
+    for (int row : { 1, 2, 3, 4, 0, 1, 2, 3 })
+        SelectRow(row);
+    MainForm->ParametersEdit->SetText("typed");
+    expected[11] = "typed";
+    AnswerNextModal(PressModalResult(mrOK));
+    ClickApply();
+    ASSERT_EQ(ModalCaptures().size(), 1u);
+    EXPECT_EQ(ModalCaptures()[0].Caption, "Newsgroups");
+    std::vector<std::string> after = StoredBytes();
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(Hex(after[i]), Hex(expected[i])) << Keys[i / 3][i % 3];
+}
+
 TEST_F(MainFormTest, ProfileMadeReadOnlyDuringApplyFailsAtTheFirstKey)
 {
     SetUserProfileString(App, "DefaultMailExe", BoundedString(D() + "/gone"));
@@ -627,6 +788,54 @@ TEST_F(MainFormTest, LanguageFilesRenameTheWindowTheListAndTheQuestions)
     }
 }
 
+TEST_F(MainFormTest, EveryMessageTextComesFromTheLanguageFileOrItsDefault)
+{
+    struct Text {
+        const char* Key;
+        BoundedString TMainForm::*Field;
+        const char* Default;
+        const char* Translated;
+    };
+    const Text texts[] = {
+        { "MainForm.ProgramWebBrowser", &TMainForm::LNGWEBBROWSER, "Web Browser", "Netzleser" },
+        { "MAINFORM.PROGRAMEMAIL", &TMainForm::LNGEMAIL, "Email", "E-Post" },
+        { "mainform.programnewsgroups", &TMainForm::LNGNEWSGROUPS, "Newsgroups", "Foren" },
+        { "MainForm.ProgramFTP", &TMainForm::LNGFTP, "FTP", "Dateien" },
+        { "MainForm.ProgramIRC", &TMainForm::LNGIRC, "IRC", "Plaudern" },
+        { "MainForm.DiscardChanges", &TMainForm::LNGDISCARDCHANGES, "Discard changes?", "Verwerfen?" },
+        { "MainForm.ExitAndDiscardChanges", &TMainForm::LNGEXITANDDISCARDCHANGES, "Exit and discard changes?",
+            "Beenden und verwerfen?" },
+        { "MainForm.FileDoesNotExist", &TMainForm::LNGFILEDOESNOTEXIST, "File does not exist: ", "Datei fehlt: " },
+        { "MainForm.ProgramNotFoundInPath", &TMainForm::LNGPROGRAMNOTFOUNDINPATH, "Program not found in path: ",
+            "Nicht im Pfad: " },
+        { "MainForm.DirectoryDoesNotExist", &TMainForm::LNGDIRECTORYDOESNOTEXIST, "Directory does not exist: ",
+            "Verzeichnis fehlt: " },
+        { "MainForm.SaveAnyway", &TMainForm::LNGSAVEANYWAY, "Save anyway?", "Trotzdem sichern?" },
+    };
+    for (bool withFile : { false, true }) {
+        SCOPED_TRACE(withFile ? "from the language file" : "the defaults");
+        std::string file;
+        for (const Text& text : texts)
+            file += std::string(text.Key) + " \"" + text.Translated + "\"\n";
+        if (withFile)
+            WriteLanguage(FDir.Path() / "cwd" / "brelvan_QX_QY.lng", file);
+        ScopedEnv ulsPath("ULSPATH", "");
+        Start();
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            const Text& text = texts[i];
+            std::string expected = withFile ? text.Translated : text.Default;
+            EXPECT_EQ((MainForm->*text.Field).Str(), expected) << text.Key;
+            if (i < ProgramKindCount) {
+                EXPECT_EQ(ProgramKindNames[i].Str(), expected) << "the kind's display name";
+                EXPECT_EQ(Rows().Strings(static_cast<int>(i)).substr(0, expected.size() + 1), expected + "\t");
+            }
+        }
+        FApplication.reset();
+        MainForm = nullptr;
+        RunExitProcedures();
+    }
+}
+
 TEST_F(MainFormTest, VersionLabelTakesALanguageText)
 {
     WriteLanguage(FDir.Path() / "cwd" / "brelvan_QX_QY.lng", "MainForm.VersionLabel.Caption \"Version 9\"\n");
@@ -700,16 +909,315 @@ TEST(MainFormPlacementOnScreens, StartUpCentresOnTheScreenItFinds)
     }
 }
 
+// The window's control that holds the focus (the inner list for the list), or nullptr.
+TControl* FocusedTControl()
+{
+    if (MainForm->ItemsListbox->ListBox()->Focused())
+        return MainForm->ItemsListbox->ListBox();
+    for (int i = 0; i < MainForm->ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(MainForm->Components(i)); control && control->Focused())
+            return control;
+    return nullptr;
+}
+
+std::string FocusedControl()
+{
+    TControl* control = FocusedTControl();
+    if (!control)
+        return "<none>";
+    return control == MainForm->ItemsListbox->ListBox() ? "ItemsListbox" : control->Name().Str();
+}
+
+// A key as the user presses it: on whatever control has the focus.
+void PressKey(std::uint16_t virtualKey, TShiftState shift = 0)
+{
+    TControl* focused = FocusedTControl();
+    TControl& target = focused ? *focused : *MainForm;
+    TestVirtualKey(target, virtualKey, shift);
+    // The press may have moved the focus or closed the window; the release goes where
+    // the focus is then.
+    if (TControl* now = FocusedTControl())
+        TestVirtualKey(*now, virtualKey, shift, true);
+    TestProcessEvents();
+}
+
+TEST_F(MainFormTest, NoInputLeavesTheListWithoutASelectedRow)
+{
+    struct Case {
+        const char* What;
+        int Row;
+        std::function<void(TListBox& list, int row)> Input;
+    } cases[] = {
+        { "Ctrl+click on the selected row", 0,
+            [](TListBox& list, int row) {
+                TRect r = list.ItemRect(row);
+                int y = (r.Bottom + r.Top) / 2;
+                TestMousePress(list, mbLeft, ssCtrl, 20, y);
+                TestMouseRelease(list, mbLeft, ssCtrl, 20, y);
+            } },
+        { "Ctrl+Space on the selected row", 0, [](TListBox& list, int) { TestVirtualKey(list, VK_SPACE, ssCtrl); } },
+        { "Ctrl+click on another selected row", 2,
+            [](TListBox& list, int row) {
+                TRect r = list.ItemRect(row);
+                int y = (r.Bottom + r.Top) / 2;
+                for (int click = 0; click < 2; ++click) {
+                    TestMousePress(list, mbLeft, ssCtrl, 20, y);
+                    TestMouseRelease(list, mbLeft, ssCtrl, 20, y);
+                }
+            } },
+        { "Space alone", 0, [](TListBox& list, int) { TestVirtualKey(list, VK_SPACE, 0); } },
+    };
+    std::vector<std::string> reports;
+    SetCriticalErrorHook([&reports](const BoundedString& title, const std::string& message) {
+        reports.push_back(title.Str() + ": " + message);
+        return false;
+    });
+    Start();
+    TListBox& list = *MainForm->ItemsListbox->ListBox();
+    for (const Case& c : cases) {
+        SelectRow(c.Row);
+        list.SetFocus();
+        TestProcessEvents();
+        c.Input(list, c.Row);
+        TestProcessEvents();
+        EXPECT_EQ(SelectedRow(), c.Row) << c.What;
+    }
+    // Typing into the path edit and Apply then work on the row that stayed selected.
+    MainForm->PathEdit->SetFocus();
+    TestTypeText(*MainForm->PathEdit, "onpath");
+    EXPECT_EQ(Rows().Strings(0), "Web Browser\tonpath");
+    TButton& apply = *MainForm->ApplyButton;
+    TestMousePress(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
+    TestMouseRelease(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
+    TestProcessEvents();
+    EXPECT_EQ(reports, std::vector<std::string> {});
+    EXPECT_EQ(Stored("DefaultBrowserExe"), "onpath");
+    EXPECT_FALSE(MainForm->Modified());
+}
+
+TEST_F(MainFormTest, TabRunsThroughTheControlsInTheStoredOrder)
+{
+    const std::vector<std::string> forwards = { "ItemsListbox", "PathEdit", "BrowsePathButton",
+        "WorkingDirectoryEdit", "SelectDirectoryButton", "ParametersEdit", "ApplyButton", "RestoreButton",
+        "CloseButton", "ItemsListbox" };
+    Start();
+    std::vector<std::string> visited { FocusedControl() };
+    for (std::size_t i = 1; i < forwards.size(); ++i) {
+        PressKey(VK_TAB);
+        visited.push_back(FocusedControl());
+    }
+    EXPECT_EQ(visited, forwards);
+
+    std::vector<std::string> backwards(forwards.rbegin(), forwards.rend());
+    visited = { FocusedControl() };
+    for (std::size_t i = 1; i < backwards.size(); ++i) {
+        PressKey(VK_BACKTAB, ssShift);
+        visited.push_back(FocusedControl());
+    }
+    EXPECT_EQ(visited, backwards);
+}
+
+TEST_F(MainFormTest, TheWindowOpensWithTheListFocusedSoArrowsMoveAtOnce)
+{
+    SetUserProfileString(App, "DefaultMailExe", "/usr/bin/mail");
+    Start();
+    EXPECT_EQ(FocusedControl(), "ItemsListbox");
+    PressKey(VK_DOWN);
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_EQ(Edits(), "/usr/bin/mail||");
+    EXPECT_FALSE(MainForm->Modified());
+}
+
+// A pixel of ink: its place in a rectangle and its colour.
+struct TInk {
+    int X, Y;
+    std::uint32_t Colour;
+    friend bool operator==(const TInk&, const TInk&) = default;
+    friend bool operator<(const TInk& a, const TInk& b) { return std::tie(a.Y, a.X) < std::tie(b.Y, b.X); }
+};
+
+// The ink of a rectangle of a picture: the pixels that differ from its commonest colour.
+std::vector<TInk> Ink(const TDecodedImage& picture, int left, int bottom, int width, int height)
+{
+    std::map<std::uint32_t, int> counts;
+    for (int y = bottom; y < bottom + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            ++counts[picture.Pixel(x, y) & 0xFFFFFFu];
+    std::uint32_t background = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    })->first;
+    std::vector<TInk> ink;
+    for (int y = bottom; y < bottom + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            if (std::uint32_t colour = picture.Pixel(x, y) & 0xFFFFFFu; colour != background)
+                ink.push_back({ x - left, y - bottom, colour });
+    return ink;
+}
+
+// The label as it looks on a form of its own, nothing overlapping it: same box, font and
+// colour, with its caption or another.
+std::vector<TInk> InkOfLabelAlone(const TLabel& label, const BoundedString& caption)
+{
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, label.Width() + 20, label.Height() + 20);
+    form->SetFont(label.Font());
+    TLabel* alone = Create<TLabel>(form.get());
+    alone->SetParent(form.get());
+    alone->SetColor(label.Color());
+    alone->SetCaption(caption);
+    alone->SetBounds(10, 10, label.Width(), label.Height());
+    // Below the label's box, as in the window, but clear of it.
+    TEdit* edit = Create<TEdit>(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(10, 0, label.Width(), 5);
+    alone->SetFocusControl(edit);
+    TestProcessEvents();
+    return Ink(RenderFormClient(*form), 10, 10, label.Width(), label.Height());
+}
+
+TEST_F(MainFormTest, FieldLabelsShowTheirWholeTextAndUnderlineTheMnemonic)
+{
+    Start();
+    fs::create_directories(ArtifactDir());
+    TDecodedImage window = RenderFormClient(*MainForm);
+    ASSERT_TRUE(SaveImagePng(window, (ArtifactDir() / "main-window.png").string()));
+    struct Case {
+        TLabel* Label;
+        TEdit* Below;
+        const char* Plain;
+        const char* Before;
+        const char* Letter;
+    } cases[] = {
+        { MainForm->PathLabel, MainForm->PathEdit, "Program Path:", "", "P" },
+        { MainForm->WorkingDirectoryLabel, MainForm->WorkingDirectoryEdit, "Working Directory:", "Working ", "D" },
+        { MainForm->ParametersLabel, MainForm->ParametersEdit, "Parameters:", "Parame", "t" },
+    };
+    for (const Case& c : cases) {
+        const TLabel& label = *c.Label;
+        SCOPED_TRACE(label.Name().Str());
+        // The definition's boxes: 22 high, their lower 3 rows under the edit below.
+        EXPECT_EQ(label.Height(), 22);
+        int hidden = c.Below->Bottom() + c.Below->Height() - label.Bottom();
+        EXPECT_EQ(hidden, 3);
+
+        std::vector<TInk> alone = InkOfLabelAlone(label, label.Caption());
+        ASSERT_FALSE(alone.empty());
+        int missing = 0;
+        for (const TInk& ink : alone)
+            missing += (window.Pixel(label.Left() + ink.X, label.Bottom() + ink.Y) & 0xFFFFFFu) != ink.Colour;
+        EXPECT_EQ(missing, 0) << "every pixel of the text shows in the window";
+
+        // The underline: a row of ink under the mnemonic letter, below the lowest row
+        // that the letter itself inks without its mark (it has no descender).
+        const TFont* font = label.Font();
+        int letterLeft = font->TextWidth(c.Before);
+        int letterRight = letterLeft + font->TextWidth(c.Letter);
+        int baseline = label.Height();
+        for (const TInk& ink : InkOfLabelAlone(label, c.Plain))
+            if (ink.X >= letterLeft && ink.X < letterRight)
+                baseline = std::min(baseline, ink.Y);
+        std::map<int, int> underRow;
+        for (const TInk& ink : alone)
+            if (ink.X >= letterLeft && ink.X < letterRight && ink.Y < baseline)
+                ++underRow[ink.Y];
+        ASSERT_FALSE(underRow.empty()) << "nothing under the mnemonic letter";
+        auto widest = std::max_element(
+            underRow.begin(), underRow.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_GE(widest->second, letterRight - letterLeft - 2) << "an underline as wide as the letter";
+        EXPECT_GE(widest->first, hidden) << "above the edit";
+    }
+}
+
+TEST_F(MainFormTest, AltF4ClosesThroughTheCloseQuestion)
+{
+    Start();
+    PressKey(VK_F1 + 3, ssAlt);
+    EXPECT_FALSE(MainForm->Showing()) << "unchanged: closed without a question";
+    EXPECT_TRUE(ModalCaptures().empty());
+}
+
+TEST_F(MainFormTest, AltF4AsksFirstWhenSomethingChanged)
+{
+    Start();
+    MainForm->PathEdit->SetFocus();
+    TestTypeText(*MainForm->PathEdit, "x");
+    ASSERT_TRUE(MainForm->Modified());
+    AnswerNextModal(PressModalResult(mrCancel));
+    PressKey(VK_F1 + 3, ssAlt);
+    ASSERT_EQ(AskedQuestions(), (std::vector<Question> { { "Discard changes?", { "Exit and discard changes?" } } }));
+    EXPECT_TRUE(MainForm->Showing()) << "Cancel keeps the window";
+    EXPECT_EQ(MainForm->PathEdit->Text(), "x");
+
+    AnswerNextModal(PressModalResult(mrOK));
+    PressKey(VK_F1 + 3, ssAlt);
+    EXPECT_EQ(ModalCaptures().size(), 2u);
+    EXPECT_FALSE(MainForm->Showing());
+}
+
+TEST_F(MainFormTest, TheCloseQuestionOpensOverTheWindowAndShowsItsFocus)
+{
+    Start();
+    // Away from the screen's centre, so that a question centred on the screen shows.
+    MainForm->SetBounds(10, 20, MainForm->Width(), MainForm->Height());
+    TestProcessEvents();
+    MainForm->ParametersEdit->SetText("changed");
+
+    TDecodedImage focusedOk;
+    TDecodedImage plainOk;
+    int questionCentreX = 0;
+    int questionCentreY = 0;
+    TModalAnswer look = PressModalResult(mrCancel);
+    look.Inspect = [&](TForm& form) {
+        ModalProcessEvents();
+        questionCentreX = form.Left() + form.Width() / 2;
+        questionCentreY = form.Bottom() + form.Height() / 2;
+        auto& question = static_cast<TMessageForm&>(form);
+        ASSERT_TRUE(question.OKBUTTON->Focused());
+        focusedOk = RenderFormClient(form);
+        SaveImagePng(focusedOk, (ArtifactDir() / "main-window-close-question.png").string());
+        // The focus moved by the program, as the question placed it on OK.
+        question.CANCELBUTTON->SetFocus();
+        ModalProcessEvents();
+        plainOk = RenderFormClient(form);
+    };
+    AnswerNextModal(look);
+    EXPECT_FALSE(CloseWindow());
+    ASSERT_EQ(ModalCaptures().size(), 1u);
+    EXPECT_NEAR(questionCentreX, MainForm->Left() + MainForm->Width() / 2, 1);
+    EXPECT_NEAR(questionCentreY, MainForm->Bottom() + MainForm->Height() / 2, 1);
+    EXPECT_NE(focusedOk, plainOk) << "the button with the focus looks different";
+}
+
+// The initialisations as they run, seen from inside: every class a unit registers and
+// every exit procedure it chains, in the order they happen.
 TEST(MainProgramOrder, UnitsStartInTheModuleOrder)
 {
-    const std::vector<std::string> expected = { "platform", "CustomHeaderControl", "NulTextUnit", "DebugOutputUnit",
-        "ProfileAndListUnit", "TextSplitUnit", "MultiColumnListBox", "Tabs", "coolbar2", "QuotedTextUnit",
-        "FileFindUnit", "PathUnit", "RVKLanguageUnit", "FontAndPointerUnit", "CustomMemo", "SystemIconUnit",
-        "RVKMessageForm", "MessageDialogsUnit", "MainFormUnit" };
-    std::vector<std::string> units;
-    for (const TUnitInitialization& unit : UnitInitializations())
-        units.push_back(unit.Unit);
-    EXPECT_EQ(units, expected);
+    std::vector<std::string> seen;
+    TExitProcedure chain = ExitProcedureChain;
+    auto noteExitProcedure = [&] {
+        if (ExitProcedureChain != chain) {
+            seen.push_back("exit procedure");
+            chain = ExitProcedureChain;
+        }
+    };
+    SetClassRegistrationObserver([&](const BoundedString& name) {
+        noteExitProcedure();
+        seen.push_back(name.Str());
+    });
+    InitializeUnits();
+    noteExitProcedure();
+    SetClassRegistrationObserver(nullptr);
+    RunExitProcedures();
+
+    // Header, list, then the localisation and the font-and-pointer units (their exit
+    // procedures), memo, icon, message form, dialog functions (an exit procedure), and
+    // the main window's classes last.
+    const std::vector<std::string> expected = { "TCustomHeaderControl", "TMultiColumnListBox", "exit procedure",
+        "TCustomMemo", "TSystemIcon", "TButton", "TImage", "TMessageForm", "TCustomMemo", "TListBox",
+        "exit procedure", "TMainForm", "TEdit", "TButton", "TMultiColumnListBox", "TLabel", "TSystemOpenDialog",
+        "TChangeDirDialog" };
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(MainProgramOrder, TheCoolBarsSlotRegistersTheBarAndThePlatformsTheHeader)

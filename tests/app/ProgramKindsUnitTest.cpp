@@ -35,6 +35,7 @@ protected:
         , FUserIni("USER_INI", FProfile.c_str())
     {
         ProgramSettings = {};
+        LoadedSettings = {};
     }
 
     void FillWorkingCopy(const char* tag)
@@ -117,6 +118,53 @@ TEST_F(ProgramKindsUnitTest, ReadWriteReadIsStableAndCreatesAllKeys)
     EXPECT_EQ(Stored("DefaultMailExe"), "mail");
     EXPECT_EQ(Stored("DefaultFTPParameters"), "-p");
     EXPECT_EQ(Stored("DefaultMailWorkingDir"), "");
+}
+
+TEST_F(ProgramKindsUnitTest, WritingKeepsTheStoredBytesOfWhatWasNotChanged)
+{
+    const std::string longPath(300, 'p');
+    SetUserProfileBytes("WPURLDEFAULTSETTINGS", "DefaultMailExe", longPath);
+    SetUserProfileBytes("WPURLDEFAULTSETTINGS", "DefaultMailParameters", std::string("-a\0-b", 5));
+    EXPECT_EQ(ReadAllProgramSettings(), 0u);
+    EXPECT_EQ(ProgramSettings[1].Path, BoundedString(255, 'p'));
+    ProgramSettings[3].Parameters = "changed";
+    WriteAllProgramSettings();
+    std::vector<TStoredValue> values;
+    GetUserProfileValues("WPURLDEFAULTSETTINGS", { "DefaultMailExe", "DefaultMailParameters", "DefaultFTPParameters",
+        "DefaultIRCExe" }, values);
+    EXPECT_EQ(values[0].Bytes, longPath);
+    EXPECT_EQ(values[1].Bytes, std::string("-a\0-b", 5));
+    EXPECT_EQ(values[2].Bytes, "changed");
+    EXPECT_EQ(values[3].State, TStoredValueState::Stored) << "a missing key is written as the empty text";
+
+    // A value shortened by the user is written as the user left it.
+    ProgramSettings[1].Path = BoundedString(10, 'p');
+    WriteAllProgramSettings();
+    EXPECT_EQ(Stored("DefaultMailExe"), BoundedString(10, 'p'));
+}
+
+TEST_F(ProgramKindsUnitTest, WhatCouldNotBeReadIsNotWrittenUnlessChanged)
+{
+    FillWorkingCopy("stored");
+    WriteAllProgramSettings();
+    std::string tool = (HelperDir() / "profile_tool").string();
+    TBackgroundChild locker;
+    ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "100");
+    ASSERT_EQ(locker.Start(ShellCommand({ tool, "lock", FProfile.string(), "1000" })), "locked");
+    EXPECT_EQ(ReadAllProgramSettings(), 5u);
+    EXPECT_EQ(ProgramSettings[2].Path, "") << "what could not be read is empty";
+    EXPECT_EQ(locker.Finish(), 0);
+    ProgramSettings[2].WorkingDirectory = "typed";
+    WriteAllProgramSettings();
+    for (int k = 0; k < ProgramKindCount; ++k)
+        for (int field = 0; field < 3; ++field)
+            EXPECT_EQ(Stored(Keys[k][field]), k == 2 && field == 1 ? "typed" : ValueFor(k, field, "stored"))
+                << Keys[k][field];
+    // Once written, the typed value is the stored one: emptying it again is written too.
+    ProgramSettings[2].WorkingDirectory = "";
+    WriteAllProgramSettings();
+    EXPECT_EQ(Stored("DefaultNewsWorkingDir"), "");
+    EXPECT_EQ(Stored("DefaultNewsExe"), ValueFor(2, 0, "stored"));
 }
 
 TEST_F(ProgramKindsUnitTest, FailedWriteStopsTheSequenceAndKeepsEarlierWrites)

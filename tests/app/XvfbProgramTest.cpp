@@ -193,6 +193,41 @@ TEST_F(XvfbProgramTest, UserTypesAppliesAnswersAndCloses)
     EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
 }
 
+// Alt+F4 with no window manager on the display: the program's own frame takes it and
+// asks the close question, which opens over the window; OK ends the program.
+TEST_F(XvfbProgramTest, AltF4AsksTheCloseQuestionWithoutAWindowManager)
+{
+    TLineChild program;
+    ASSERT_TRUE(program.Start(Environment() + "BRELVANITE_REPORT_FIRST_PAINT=1 timeout 120 "
+        + ShellQuote(ProgramPath().string()) + " ; echo exit $?"));
+    ASSERT_TRUE(program.WaitFor("first-paint"));
+    TChildResult found = Xdotool("search --sync --name '^Brelvanar$'");
+    ASSERT_EQ(found.ExitCode, 0);
+    std::string window = found.Output.substr(0, found.Output.find('\n'));
+    // Moved off the screen's centre, so that a question centred on the screen shows.
+    ASSERT_EQ(Xdotool("windowmove --sync " + window + " 40 60").ExitCode, 0);
+    ASSERT_EQ(Xdotool("windowfocus --sync " + window).ExitCode, 0);
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+p").ExitCode, 0);
+    ASSERT_EQ(Xdotool("type --delay 10 x").ExitCode, 0);
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+F4").ExitCode, 0);
+
+    TChildResult question = Xdotool("search --sync --name '^Discard changes\\?$'");
+    ASSERT_EQ(question.ExitCode, 0) << "no close question";
+    std::string dialog = question.Output.substr(0, question.Output.find('\n'));
+    // Centred over the main window (400 x 342 at 40, 60): its centre is at 240, 231.
+    std::string geometry = Xdotool("getwindowgeometry " + dialog).Output;
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("Position:"), "Position: %d,%d", &x, &y), 2) << geometry;
+    ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("Geometry:"), "Geometry: %dx%d", &width, &height), 2)
+        << geometry;
+    EXPECT_NEAR(x + width / 2, 240, 1) << geometry;
+    EXPECT_NEAR(y + height / 2, 231, 1) << geometry;
+
+    ASSERT_EQ(Xdotool("key Return").ExitCode, 0);
+    std::string rest = program.Finish();
+    EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
+}
+
 TEST_F(XvfbProgramTest, StartUpToFirstPaintAgainstABareWindow)
 {
     const int runs = 7;

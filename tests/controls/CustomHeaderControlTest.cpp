@@ -588,16 +588,28 @@ TEST(HeaderBlock, AnIdenticalBlockIsShared)
 // ---------------------------------------------------------------------------------
 // Painting
 
+namespace {
+
+// A pixel of a section's bevel and its colour when the section is raised or sunken.
+struct BevelProbe {
+    const char* What;
+    int X, Y;
+    TColor Raised, Sunken;
+};
+
+void ExpectBevelLook(const TTestImage& image, const std::vector<BevelProbe>& probes, bool sunken, const char* label)
+{
+    for (const BevelProbe& p : probes)
+        EXPECT_EQ(image.Pixel(p.X, p.Y), sunken ? p.Sunken : p.Raised) << label << ": " << p.What;
+}
+
+} // namespace
+
 TEST_F(HeaderFixture, RaisedAndSunkenOnePixelBevels)
 {
     Build(500, 22, { 100, 100 });
     TTestImage raised = RenderControl(*Header);
-    struct Probe {
-        const char* What;
-        int X, Y;
-        TColor Raised, Sunken;
-    };
-    const std::vector<Probe> probes = {
+    const std::vector<BevelProbe> probes = {
         { "top line", 50, 21, Light, Dark },
         { "bottom line", 50, 0, Dark, Light },
         { "left line", 0, 10, Light, Dark },
@@ -606,13 +618,10 @@ TEST_F(HeaderFixture, RaisedAndSunkenOnePixelBevels)
         { "top-right corner goes to the right line", 99, 21, Dark, Light },
         { "inside", 50, 10, Face, Face },
     };
-    for (const Probe& p : probes)
-        EXPECT_EQ(raised.Pixel(p.X, p.Y), p.Raised) << "raised " << p.What;
+    ExpectBevelLook(raised, probes, false, "raised");
 
     Press(50, 10);
-    TTestImage sunken = GrabControl(*Header);
-    for (const Probe& p : probes)
-        EXPECT_EQ(sunken.Pixel(p.X, p.Y), p.Sunken) << "sunken " << p.What;
+    ExpectBevelLook(GrabControl(*Header), probes, true, "sunken");
     Release(50, 10);
 }
 
@@ -956,29 +965,31 @@ TEST_F(HeaderFixture, TheTrackingLineIsInvertedAndErased)
 TEST_F(HeaderFixture, ClickPressedLookFollowsThePointer)
 {
     Build(500, 22, { 100, 100, 100 });
+    // The pictures are taken from the header's surface before the event loop runs
+    // again: a repaint left for later would not show in them.
     EventLog log;
     log.Attach(*Header);
     Press(150, 10);
     EXPECT_EQ(Header->ClickSection(), Section(1));
     EXPECT_EQ(Header->PressedSection(), Section(1));
     EXPECT_TRUE(Header->MouseCapture());
-    EXPECT_EQ(GrabControl(*Header).Pixel(100, 10), Dark) << "drawn sunken at once";
+    EXPECT_EQ(PeekControl(*Header).Pixel(100, 10), Dark) << "drawn sunken at once";
 
     Move(50, 10); // onto another section: the first is raised, the other never pressed
     EXPECT_EQ(Header->PressedSection(), nullptr);
     EXPECT_EQ(Header->ClickSection(), Section(1));
-    EXPECT_EQ(GrabControl(*Header).Pixel(100, 10), Light);
+    EXPECT_EQ(PeekControl(*Header).Pixel(100, 10), Light);
     Move(250, 10);
     EXPECT_EQ(Header->PressedSection(), nullptr);
     Move(150, 10);
     EXPECT_EQ(Header->PressedSection(), Section(1));
-    EXPECT_EQ(GrabControl(*Header).Pixel(100, 10), Dark);
+    EXPECT_EQ(PeekControl(*Header).Pixel(100, 10), Dark);
     Release(150, 10);
     EXPECT_EQ(log.Entries, (std::vector<EventLog::Entry> { { "click", Section(1), 0, 0 } }));
     EXPECT_EQ(Header->PressedSection(), nullptr);
     EXPECT_EQ(Header->ClickSection(), nullptr);
     EXPECT_FALSE(Header->MouseCapture());
-    EXPECT_EQ(GrabControl(*Header).Pixel(100, 10), Light);
+    EXPECT_EQ(PeekControl(*Header).Pixel(100, 10), Light);
 }
 
 TEST_F(HeaderFixture, ReleaseAwayFromTheSectionClicksNothing)
@@ -1123,4 +1134,73 @@ TEST_F(HeaderFixture, ClearingTheSectionsDuringADragEndsIt)
     Move(150, 10);
     Release(150, 10);
     EXPECT_EQ(Header->Sections()->Count(), 0);
+}
+
+// A handler that takes the header or its sections away while the release of a drag is
+// still being handled: the rest of the release must leave them alone. Under the address
+// sanitizer a use after free fails the test.
+TEST_F(HeaderFixture, HandlersMayTakeTheHeaderOrItsSectionsAwayAtTheEndOfADrag)
+{
+    enum class Takes { Header, Sections };
+    struct Case {
+        const char* What;
+        std::string At; // the event whose handler takes it away
+        Takes Away;
+        std::vector<std::string> Expected;
+    };
+    const std::vector<Case> cases = {
+        { "track handler frees the header", "track 2", Takes::Header, { "track 0", "track 1", "up", "track 2" } },
+        { "track handler clears the sections", "track 2", Takes::Sections, { "track 0", "track 1", "up", "track 2" } },
+        { "resize handler frees the header", "resize", Takes::Header, { "track 0", "track 1", "up", "track 2", "resize" } },
+        { "resize handler clears the sections", "resize", Takes::Sections, { "track 0", "track 1", "up", "track 2", "resize" } },
+        { "general release handler frees the header", "up", Takes::Header, { "track 0", "track 1", "up" } },
+        { "general release handler clears the sections", "up", Takes::Sections, { "track 0", "track 1", "up" } },
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Build(500, 22, { 100, 100 });
+        std::vector<std::string> seen;
+        auto saw = [&](const std::string& what) {
+            seen.push_back(what);
+            if (what != c.At)
+                return;
+            if (c.Away == Takes::Header)
+                Header.reset();
+            else
+                Header->Sections()->Clear();
+        };
+        Header->OnSectionTrack = [&](TObject*, TCustomHeaderSection*, int, int state) { saw("track " + std::to_string(state)); };
+        Header->OnSectionResize = [&](TObject*, TCustomHeaderSection*) { saw("resize"); };
+        Header->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { saw("up"); };
+        TControl& target = *Header;
+        Press(100, 10);
+        Move(140, 10);
+        TestMouseRelease(target, mbLeft, 0, 140, 10);
+        EXPECT_EQ(seen, c.Expected) << c.What;
+        if (c.Away == Takes::Sections) {
+            EXPECT_EQ(Header->TrackState(), 2) << c.What;
+            EXPECT_EQ(Header->TrackSection(), nullptr) << c.What;
+            EXPECT_FALSE(Header->MouseCapture()) << c.What;
+        } else {
+            EXPECT_EQ(Header, nullptr) << c.What;
+        }
+    }
+}
+
+// The last section is drawn out to the right edge, so pressing it must sink all of it,
+// the part beyond its Width included, and releasing it must raise all of it.
+TEST_F(HeaderFixture, AStretchedLastSectionIsPressedAndRaisedAsAWhole)
+{
+    Build(500, 22, { 100, 100 });
+    RenderControl(*Header);
+    const std::vector<BevelProbe> probes = {
+        { "top line within the Width", 150, 21, Light, Dark },
+        { "top line in the stretched part", 400, 21, Light, Dark },
+        { "bottom line in the stretched part", 400, 0, Dark, Light },
+        { "right line at the control's edge", 499, 10, Dark, Light },
+    };
+    Press(150, 10);
+    ExpectBevelLook(GrabControl(*Header), probes, true, "pressed");
+    Release(150, 10);
+    ExpectBevelLook(GrabControl(*Header), probes, false, "released");
 }

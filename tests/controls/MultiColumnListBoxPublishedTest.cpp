@@ -85,13 +85,16 @@ TEST(MultiColumnListBoxPublished, MainWindowListReadsAndWritesBack)
     EXPECT_EQ(WriteFormDefinition(again.get()), written);
 }
 
-TEST(MultiColumnListBoxPublished, ItemHeightOutOfRangeIsRefused)
+TEST(MultiColumnListBoxPublished, SixteenBitHeightsOutOfRangeAreRefused)
 {
     RegisterListHolder();
-    std::unique_ptr<TListHolder> holder(Create<TListHolder>(nullptr));
-    EXPECT_THROW(ReadFormDefinitionText(holder.get(),
-                     "object H: TListHolder\n  object L: TMultiColumnListBox\n    ItemHeight = 70000\n  end\nend\n", "H.def"),
-        EFormDefinitionError);
+    for (const char* property : { "ItemHeight", "HeaderHeight" })
+        for (const char* value : { "70000", "-32769" }) {
+            std::unique_ptr<TListHolder> holder(Create<TListHolder>(nullptr));
+            std::string text = std::string("object H: TListHolder\n  object L: TMultiColumnListBox\n    ") + property
+                + " = " + value + "\n  end\nend\n";
+            EXPECT_THROW(ReadFormDefinitionText(holder.get(), text, "H.def"), EFormDefinitionError) << property << value;
+        }
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "controls/MultiColumnListBox.h"
 #include "platform/core/Components.h"
 #include "platform/core/SysUtils.h"
+#include "platform/testing/ModalTestHooks.h"
 #include "platform/testing/TestHooks.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/Memo.h"
 #include "platform/widgets/Menus.h"
 #include "platform/widgets/StdCtrls.h"
 
@@ -13,6 +15,8 @@
 #include <climits>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -296,44 +300,91 @@ TEST(MultiColumnListBox, ItemsAndHeaderColumnsAreCopiedIn)
     EXPECT_EQ(box->HeaderColumns()->Items(0)->Text(), "Only");
 }
 
+// Each event of the composite counted apart, with the Sender each call saw.
+struct EventRecorder {
+    std::map<std::string, std::vector<TObject*>> Calls;
+    TNotifyEvent Counter(const char* name)
+    {
+        return [this, name](TObject* sender) { Calls[name].push_back(sender); };
+    }
+    std::function<void(TObject*, int)> IndexCounter(const char* name)
+    {
+        return [this, name](TObject* sender, int) { Calls[name].push_back(sender); };
+    }
+    int Count(const char* name) const
+    {
+        auto it = Calls.find(name);
+        return it == Calls.end() ? 0 : static_cast<int>(it->second.size());
+    }
+};
+
 TEST(MultiColumnListBox, EventsSeeTheInnerListAsSender)
 {
-    std::unique_ptr<TMultiColumnListBox> box(Create<TMultiColumnListBox>(nullptr));
+    std::unique_ptr<TControl> window(Create<TControl>(nullptr));
+    window->SetBounds(0, 0, 300, 200);
+    TMultiColumnListBox* box = Create<TMultiColumnListBox>(window.get());
+    box->SetParent(window.get());
+    TControl* other = Create<TControl>(window.get());
+    other->SetParent(window.get());
+    other->SetBounds(210, 0, 80, 80);
+    other->SetTabStop(true);
     box->Items().Add("a");
     box->Items().Add("b");
-    std::vector<std::pair<TObject*, int>> focus;
-    box->SetOnItemFocus([&](TObject* sender, int index) { focus.emplace_back(sender, index); });
-    box->HandleNeeded();
-    box->SetItemIndex(1);
-    ASSERT_FALSE(focus.empty());
-    EXPECT_EQ(focus.back(), std::make_pair(static_cast<TObject*>(box->ListBox()), 1));
-
-    int calls = 0;
-    auto expectList = [&](TObject* sender) {
-        EXPECT_EQ(sender, box->ListBox());
-        ++calls;
-    };
-    box->SetOnClick(expectList);
-    box->SetOnDblClick(expectList);
-    box->SetOnEnter(expectList);
-    box->SetOnExit(expectList);
-    box->SetOnItemSelect([&](TObject* sender, int) { expectList(sender); });
-    TListBox* list = box->ListBox();
-    EXPECT_TRUE(static_cast<bool>(list->OnClick));
-    EXPECT_TRUE(static_cast<bool>(list->OnDblClick));
-    EXPECT_TRUE(static_cast<bool>(list->OnEnter));
-    EXPECT_TRUE(static_cast<bool>(list->OnExit));
-    EXPECT_TRUE(static_cast<bool>(list->OnItemSelect));
-    EXPECT_TRUE(static_cast<bool>(box->OnClick()));
-    EXPECT_FALSE(static_cast<bool>(static_cast<TControl&>(*box).OnClick)) << "nothing is kept on the composite";
-
     box->SetItemHeight(RowHeight);
     box->SetBounds(0, 0, 200, 100);
-    box->Show();
-    TRect row = list->ItemRect(0);
-    TestMousePress(*list, mbLeft, 0, row.Left + 20, row.Bottom + 5);
-    TestMouseRelease(*list, mbLeft, 0, row.Left + 20, row.Bottom + 5);
-    EXPECT_GE(calls, 1) << "a click on a row reaches the handler with the list as Sender";
+    EventRecorder events;
+    box->SetOnClick(events.Counter("click"));
+    box->SetOnDblClick(events.Counter("dblclick"));
+    box->SetOnEnter(events.Counter("enter"));
+    box->SetOnExit(events.Counter("exit"));
+    box->SetOnItemFocus(events.IndexCounter("focus"));
+    box->SetOnItemSelect(events.IndexCounter("select"));
+    EXPECT_FALSE(static_cast<bool>(static_cast<TControl&>(*box).OnClick)) << "nothing is kept on the composite";
+    window->Show();
+    TestProcessEvents();
+    TListBox* list = box->ListBox();
+
+    struct Step {
+        const char* What;
+        std::function<void()> Act;
+        std::map<std::string, int> Counts;
+    };
+    auto atRow = [&](int row) {
+        TRect rect = list->ItemRect(row);
+        return std::make_pair(rect.Left + 20, rect.Bottom + 5);
+    };
+    const std::vector<Step> steps = {
+        { "focusing the composite enters the list", [&] { box->SetFocus(); },
+            { { "enter", 1 } } },
+        { "a click on another row focuses it and clicks",
+            [&] {
+                auto [x, y] = atRow(1);
+                TestMousePress(*list, mbLeft, 0, x, y);
+                TestMouseRelease(*list, mbLeft, 0, x, y);
+            },
+            { { "enter", 1 }, { "focus", 1 }, { "click", 1 } } },
+        { "Enter confirms the row", [&] { TestVirtualKey(*list, VK_NEWLINE, 0); },
+            { { "enter", 1 }, { "focus", 1 }, { "click", 1 }, { "select", 1 } } },
+        { "a double click confirms it again",
+            [&] {
+                auto [x, y] = atRow(1);
+                TestMouseDoubleClick(*list, mbLeft, 0, x, y);
+            },
+            { { "enter", 1 }, { "focus", 1 }, { "click", 2 }, { "dblclick", 1 }, { "select", 2 } } },
+        { "focusing another control leaves the list", [&] { other->SetFocus(); },
+            { { "enter", 1 }, { "focus", 1 }, { "click", 2 }, { "dblclick", 1 }, { "select", 2 }, { "exit", 1 } } },
+    };
+    for (const Step& step : steps) {
+        step.Act();
+        TestProcessEvents();
+        std::map<std::string, int> counts;
+        for (const auto& [name, senders] : events.Calls) {
+            counts[name] = static_cast<int>(senders.size());
+            for (TObject* sender : senders)
+                EXPECT_EQ(sender, list) << step.What << ": " << name;
+        }
+        EXPECT_EQ(counts, step.Counts) << step.What;
+    }
 }
 
 TEST(MultiColumnListBox, ItemIndexIsSixteenBitsWide)

@@ -1,6 +1,7 @@
 #include "dialogs/RVKMessageForm.h"
 #include "platform/core/Components.h"
 #include "platform/testing/ModalTestHooks.h"
+#include "platform/testing/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,6 +164,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, MessageLayoutTest,
         TLayoutRow { "icon kind far out: information", true, true, false, false, 0xFFFFFFFFu, 10, 98, 98, 188, 'C' }),
     [](const auto& info) { return std::to_string(info.index); });
 
+// The rows of a picture that hold anything but the background of its top-left corner:
+// the highest and the lowest (PM coordinates), or (-1, -1) for none.
+std::pair<int, int> InkRows(const TTestImage& image)
+{
+    TColor background = image.Pixel(0, image.Height() - 1);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.Pixel(x, y) != background) {
+                if (bottom < 0)
+                    bottom = y;
+                top = y;
+                break;
+            }
+    return { top, bottom };
+}
+
 TEST(MessageFormTest, ALongMessageIsWrappedAndTheDialogGrowsWithIt)
 {
     std::string text;
@@ -173,13 +192,25 @@ TEST(MessageFormTest, ALongMessageIsWrappedAndTheDialogGrowsWithIt)
     form->IconKind = 1;
     form->HandleNeeded();
     TCustomMemo* memo = form->MESSAGEMEMO;
-    int font = memo->Font()->Height();
-    int lines = (memo->Height() - 10) / font;
-    EXPECT_GT(lines, 3) << "word wrap at the memo width";
-    EXPECT_EQ(memo->Height(), lines * font + 10);
+    EXPECT_GT(memo->Height(), 3 * memo->Font()->Height() + 10) << "word wrap at the memo width";
     EXPECT_EQ(form->ClientHeight(), memo->Height() + 60);
-    EXPECT_EQ(memo->Perform(MLM_LINEFROMCHAR, memo->Perform(MLM_QUERYTEXTLENGTH, 0, 0), 0), lines - 1)
-        << "every line shows";
+
+    // The same text in a memo of the same width with room to spare shows all of it: the
+    // dialog's memo must show as much, from its first line to its last.
+    std::unique_ptr<TCustomMemo> roomy(Create<TCustomMemo>(nullptr));
+    roomy->SetBounds(0, 0, memo->Width(), memo->Height() + 20 * memo->Font()->Height());
+    roomy->SetFont(memo->Font());
+    roomy->SetBorderStyle(bsNone);
+    roomy->SetColor(memo->Color());
+    roomy->SetReadOnly(true);
+    roomy->Lines().Add(message.View());
+    auto [roomyTop, roomyBottom] = InkRows(RenderControl(*roomy));
+    auto [top, bottom] = InkRows(RenderControl(*memo));
+    ASSERT_GE(roomyBottom, 0) << "the text is drawn";
+    ASSERT_GE(top, 0) << "the text is drawn";
+    EXPECT_EQ(memo->Height() - 1 - bottom, roomy->Height() - 1 - roomyBottom)
+        << "the last line lies as deep under the top as with room to spare: every line shows";
+    EXPECT_GT(bottom, 0) << "and it is not cut at the memo's lower edge";
 }
 
 TEST(MessageFormTest, TheMessageIsSplitAtCrLfIntoTheMemo)

@@ -1,23 +1,31 @@
-// The reference for start-up timings: a bare toolkit window of the main window's size,
-// reporting its first paint the way the program does under
+// The toolkit's floor for start-up timings: a bare window of the main window's size with
+// one label, so it loads the fonts a window with text needs, and nothing of the program.
+// It reports its first paint the way the program does under
 // BRELVANITE_REPORT_FIRST_PAINT (the line "first-paint" once the paint has run).
 #include <QApplication>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QTimer>
-#include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-class TBareWindow : public QWidget {
+class TBareWindow : public QLabel {
+public:
+    using QLabel::QLabel;
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        QWidget::paintEvent(event);
+        QLabel::paintEvent(event);
         if (FSeen)
             return;
         FSeen = true;
+        const char* report = std::getenv("BRELVANITE_REPORT_FIRST_PAINT");
+        if (!report || !*report)
+            return;
         QTimer::singleShot(0, [] {
             std::printf("first-paint\n");
             std::fflush(stdout);
@@ -33,7 +41,7 @@ private:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    TBareWindow window;
+    TBareWindow window(QStringLiteral("floor"));
     window.resize(400, 342);
     window.setWindowTitle(QStringLiteral("bare"));
     window.show();

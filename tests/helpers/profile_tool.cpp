@@ -7,11 +7,23 @@
 //   profile_tool read <app> <key> <default>   prints the value read
 //   profile_tool writemany <app> <prefix> <count>
 //                                             writes <prefix><i> = "value <i>", prints "ok"
+//   profile_tool diemidwrite <file> <app>     overwrites every value of App in a
+//                                             transaction too large for its page cache,
+//                                             so pages reach the file, then dies by
+//                                             SIGKILL before committing: a hot journal
+//   profile_tool writeseq <app> <prefix> <keys> <bytes> <first>
+//                                             prints "ready", then writes without end,
+//                                             from i = <first> on, <prefix><i mod keys>
+//                                             = SequenceValue(i) of <bytes> bytes,
+//                                             printing "ack <i>" once each write has
+//                                             answered TRUE
 // The profile is the one the environment names (USER_INI).
+#include "ProfileSequence.h"
 #include "platform/core/Profile.h"
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +119,52 @@ int WriteMany(const char* application, const char* prefix, int count)
     return 0;
 }
 
+int DieMidWrite(const char* file, const char* application)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 8; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "UPDATE profile SET value = ?2 WHERE application = ?1", -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, application, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, "uncommitted", -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    }
+    sqlite3_finalize(statement);
+    // Rows large enough to overflow the small cache, so the changed pages are spilled
+    // into the database file while the journal still holds the committed ones.
+    for (int i = 0; rc == SQLITE_OK && i < 400; ++i) {
+        std::string sql = "INSERT OR REPLACE INTO profile VALUES ('filler', 'F" + std::to_string(i) + "', zeroblob(3000))";
+        rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        std::printf("error %s\n", sqlite3_errmsg(db));
+        return 1;
+    }
+    std::fflush(stdout);
+    std::raise(SIGKILL);
+    return 1;
+}
+
+int WriteSequence(const char* application, const char* prefix, int keys, int bytes, long first)
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (long i = first;; ++i) {
+        std::string key = prefix + std::to_string(i % keys);
+        std::string value = SequenceValue(i, bytes);
+        if (PrfWriteProfileString(HINI_USERPROFILE, application, key.c_str(), value.c_str()) != TRUE) {
+            std::printf("fail %08X at %ld\n", static_cast<unsigned>(WinGetLastError(0)), i);
+            return 1;
+        }
+        std::printf("ack %ld\n", i);
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,8 +180,12 @@ int main(int argc, char** argv)
         return Write(argv[2], argv[3], argv[4]);
     if (command == "read" && argc == 5)
         return Read(argv[2], argv[3], argv[4]);
+    if (command == "diemidwrite" && argc == 4)
+        return DieMidWrite(argv[2], argv[3]);
+    if (command == "writeseq" && argc == 7)
+        return WriteSequence(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atol(argv[6]));
     if (command == "writemany" && argc == 5)
         return WriteMany(argv[2], argv[3], std::atoi(argv[4]));
-    std::fprintf(stderr, "usage: profile_tool lock|failon|rawset|write|read|writemany ...\n");
+    std::fprintf(stderr, "usage: profile_tool lock|failon|rawset|write|read|writemany|diemidwrite|writeseq ...\n");
     return 2;
 }

@@ -3,13 +3,17 @@
 #include "platform/core/ExitChain.h"
 #include "support/ProfileAndListUnit.h"
 
+#include "ChildProcess.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -17,6 +21,45 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+// Allocation in this test program goes through malloc, so that one allocation of a
+// chosen size can be made to fail.
+namespace {
+std::size_t FailingAllocationSize = 0;
+bool FailedAnAllocation = false;
+
+void* Allocate(std::size_t size)
+{
+    if (size != 0 && size == FailingAllocationSize) {
+        FailingAllocationSize = 0;
+        FailedAnAllocation = true;
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateOrNull(std::size_t size) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -289,15 +332,35 @@ TEST(LanguageFileBadInput, GivesAnEmptyOrPartialTableAndNoError)
     }
 }
 
+// Root reads every file whatever its mode, so as root the file is read by a process
+// that runs as the unprivileged user "nobody".
 TEST(LanguageFileBadInput, UnreadableFileIsEmpty)
 {
     TempDir dir;
     fs::path path = dir.Write("locked.lng", "A 1\n");
+    fs::path readable = dir.Write("open.lng", "A 1\n");
     fs::permissions(path, fs::perms::none);
-    if (std::ifstream(path).is_open())
-        GTEST_SKIP() << "this user reads every file";
-    TLanguageFile file { BoundedString(path.string()) };
-    EXPECT_EQ(file.Items().Count(), 0);
+    if (!std::ifstream(path).is_open()) {
+        TLanguageFile file { BoundedString(path.string()) };
+        EXPECT_EQ(file.Items().Count(), 0);
+        EXPECT_EQ(file.GetString("A", "d"), "d");
+        return;
+    }
+    if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "this user reads every file, and setpriv is not installed to be another";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    fs::permissions(readable, fs::perms(0644));
+    fs::path tool = dir.Path() / "language_tool";
+    fs::copy_file(HelperDir() / "language_tool", tool);
+    auto asNobody = [&](const fs::path& file) {
+        return RunChild(ShellCommand({ "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "env",
+            "ASAN_OPTIONS=detect_leaks=0", tool.string(), file.string(), "A" }));
+    };
+    TChildResult open = asNobody(readable);
+    ASSERT_EQ(open.Output, "1 1\n") << "the other user reads a file it may read";
+    TChildResult locked = asNobody(path);
+    EXPECT_EQ(locked.ExitCode, 0);
+    EXPECT_EQ(locked.Output, "0 <none>\n");
 }
 
 TEST(LanguageFileBadInput, RandomBytesAndHugeLines)
@@ -446,6 +509,24 @@ TEST_F(LanguageCallbacksTest, LoadingALanguageInsideACallbackEndsTheOlderPass)
     ApplyLanguageFile(new TLanguageFile("outer"));
     EXPECT_EQ(Calls, (std::vector<std::string> { "first outer", "first inner", "two inner" }));
     EXPECT_EQ(CurrentLanguageFile()->FileName(), "inner");
+}
+
+// The list cannot take a new callback: the registration fails, the callback is
+// destroyed once (a second destruction is caught by the address sanitizer) and nothing
+// else changes.
+TEST_F(LanguageCallbacksTest, ACallbackTheListCannotTakeIsDestroyedOnce)
+{
+    RegisterLanguageProc(ProcOne);
+    ApplyLanguageFile(new TLanguageFile("x"));
+    Calls.clear();
+    // The list's storage grows from one entry to two.
+    FailedAnAllocation = false;
+    FailingAllocationSize = 2 * sizeof(TObject*);
+    EXPECT_THROW(RegisterLanguageProc(ProcTwo), std::bad_alloc);
+    FailingAllocationSize = 0;
+    EXPECT_TRUE(FailedAnAllocation);
+    EXPECT_EQ(LanguageCallbacks()->Count(), 1);
+    EXPECT_TRUE(Calls.empty()) << "a callback that is not registered is not called";
 }
 
 TEST_F(LanguageCallbacksTest, CallbackWrappersHoldOneKindEach)

@@ -87,6 +87,7 @@ const FontCase FontCases[] = {
     { "override without a size", "Override", "", false, AllFaces, "Override", DefaultOverridePointSize,
         { "Override 9" } },
     { "override size not a number", "Override", "12pt", false, AllFaces, "WarpSans", 9, { "WarpSans 9" } },
+    { "override size of blanks only", "Override", "   ", false, AllFaces, "WarpSans", 9, { "WarpSans 9" } },
     { "override size zero", "Override", "0", false, AllFaces, "WarpSans", 9, { "WarpSans 9" } },
     { "override size negative", "Override", "-12", false, AllFaces, "WarpSans", 9, { "WarpSans 9" } },
     { "override size far too large", "Override", "2000000000", false, AllFaces, "WarpSans", 9, { "WarpSans 9" } },

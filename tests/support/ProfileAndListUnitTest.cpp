@@ -112,6 +112,32 @@ TEST_F(ProfileAndListUnitTest, FailedWriteRaisesWithTheErrorId)
     EXPECT_EQ(ReadFileBytes(FDir.Path() / "junk.ini"), "not a database");
 }
 
+TEST_F(ProfileAndListUnitTest, BytesGoInAndOutWholeAndFailLikeAText)
+{
+    const std::string bytes = std::string("x\0y", 3) + std::string(300, 'z') + "\xE9\xFF";
+    SetUserProfileBytes(App, "Bytes", bytes);
+    SetUserProfileBytes(App, "Empty", std::string_view());
+    std::vector<TStoredValue> values;
+    EXPECT_EQ(GetUserProfileValues(App, { "Bytes", "Empty", "Missing" }, values), 0u);
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].State, TStoredValueState::Stored);
+    EXPECT_EQ(values[0].Bytes, bytes);
+    EXPECT_EQ(values[1].State, TStoredValueState::Stored) << "an empty value is a value";
+    EXPECT_EQ(values[1].Bytes, "");
+    EXPECT_EQ(values[2].State, TStoredValueState::Missing);
+
+    FDir.Write("junk.ini", "not a database");
+    ScopedEnv junk("USER_INI", (FDir.Path() / "junk.ini").c_str());
+    EXPECT_EQ(GetUserProfileValues(App, { "Bytes" }, values), 0x1Au);
+    EXPECT_EQ(values[0].State, TStoredValueState::Unreadable);
+    try {
+        SetUserProfileBytes(App, "Bytes", bytes);
+        FAIL() << "the refused write raised nothing";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Error writing INI [WPURLDEFAULTSETTINGS/Bytes] rc = 0000001A");
+    }
+}
+
 TEST_F(ProfileAndListUnitTest, LongNamesCutTheMessageAt255)
 {
     ScopedEnv userIni("USER_INI", (FDir.Write("plain", "x") / "profile.db").c_str());

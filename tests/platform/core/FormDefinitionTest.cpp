@@ -169,6 +169,42 @@ TEST_F(FormDefinitionTest, RoundTripGivesTheSameText)
     EXPECT_EQ(WriteFormDefinition(Form.get()), CanonicalDefinition);
 }
 
+// A control's TabOrder is read before its later siblings exist; the order stored is the
+// one that holds once the whole definition is read.
+TEST_F(FormDefinitionTest, StoredTabOrderHoldsWhateverTheOrderOfTheObjects)
+{
+    ReadFormDefinitionText(Form.get(), R"(object F: TDefinitionTestForm
+  object Second: TEdit
+    TabOrder = 1
+  end
+  object Third: TButton
+    TabOrder = 2
+  end
+  object Fifth: TButton
+    TabOrder = 4
+  end
+  object Fourth: TEdit
+    TabOrder = 3
+  end
+  object First: TEdit
+    TabOrder = 0
+  end
+  object Unordered: TLabel
+  end
+  object Last: TEdit
+    TabOrder = 9
+  end
+end
+)", "Order.def");
+    const std::pair<const char*, int> expected[] = { { "First", 0 }, { "Second", 1 }, { "Third", 2 }, { "Fourth", 3 },
+        { "Fifth", 4 }, { "Unordered", 5 }, { "Last", 6 } };
+    for (const auto& [name, order] : expected) {
+        auto* control = dynamic_cast<TControl*>(Form->FindComponent(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->TabOrder(), order) << name;
+    }
+}
+
 TEST_F(FormDefinitionTest, ReaderBuildsTheComponentsAsWritten)
 {
     ReadFormDefinitionText(Form.get(), CanonicalDefinition, "Test.def");

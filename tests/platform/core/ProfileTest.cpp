@@ -2,9 +2,13 @@
 
 #include "ChildProcess.h"
 #include "TestSupport.h"
+#include "helpers/ProfileSequence.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <functional>
@@ -14,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -51,6 +56,45 @@ TQuery Query(const char* application, const char* key, const char* defaultValue,
 }
 
 std::string Z(const std::string& text) { return text + std::string(1, '\0'); }
+
+// One query of several keys, as the program reads its values.
+struct TBatch {
+    ERRORID Error = 0;
+    std::vector<TProfileValue> Values;
+};
+
+TBatch QueryMany(const std::vector<std::string>& keys, const char* application = App)
+{
+    TBatch batch;
+    batch.Values.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        batch.Values[i].Key = keys[i].c_str();
+    batch.Error = PrfQueryProfileValues(HINI_USERPROFILE, application, batch.Values.data(),
+        static_cast<ULONG>(batch.Values.size()));
+    return batch;
+}
+
+// "S:bytes", "M" or "U" for each value, so that a whole query compares in one line.
+std::string Describe(const TBatch& batch)
+{
+    std::string text;
+    for (const TProfileValue& value : batch.Values) {
+        if (!text.empty())
+            text += ' ';
+        switch (value.State) {
+        case TProfileValueState::Stored:
+            text += "S:" + value.Bytes;
+            break;
+        case TProfileValueState::Missing:
+            text += "M";
+            break;
+        case TProfileValueState::Unreadable:
+            text += "U";
+            break;
+        }
+    }
+    return text;
+}
 
 // Direct access to the database file, as another program would have it.
 class TRawDatabase {
@@ -101,6 +145,18 @@ protected:
     }
 
     fs::path Tool() const { return HelperDir() / "profile_tool"; }
+    fs::path Journal() const { return FProfile.string() + "-journal"; }
+
+    // Leaves what a writer that died in the middle of a large transaction leaves: a hot
+    // journal holding the committed pages, and a file holding some uncommitted ones.
+    void KillWriterMidTransaction(const char* application = App)
+    {
+        const std::string before = ReadFileBytes(FProfile);
+        TChildResult child = RunChild(ShellCommand({ Tool().string(), "diemidwrite", FProfile.string(), application }));
+        ASSERT_NE(child.ExitCode, 0) << "the writer was to die by its signal: " << child.Output;
+        ASSERT_TRUE(fs::exists(Journal())) << "no journal was left behind";
+        ASSERT_NE(ReadFileBytes(FProfile), before) << "no uncommitted page reached the file";
+    }
 
     TempDir FDir;
     fs::path FProfile;
@@ -262,6 +318,92 @@ TEST_F(ProfileTest, ProfileLeftInWalModeIsTurnedBack)
     EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("after"));
 }
 
+TEST_F(ProfileTest, ReadsSeeTheCommittedValuesAfterAWriterDiedMidTransaction)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < 15; ++i) {
+        keys.push_back("K" + std::to_string(i));
+        ASSERT_TRUE(Write(keys.back().c_str(), ("committed " + std::to_string(i)).c_str()));
+    }
+    KillWriterMidTransaction();
+
+    EXPECT_EQ(Query(App, "K3", "default").Bytes, Z("committed 3"));
+    EXPECT_FALSE(fs::exists(Journal())) << "the journal was rolled back";
+    TBatch batch = QueryMany(keys);
+    EXPECT_EQ(batch.Error, 0u);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(batch.Values[i].State, TProfileValueState::Stored) << keys[i];
+        EXPECT_EQ(batch.Values[i].Bytes, "committed " + std::to_string(i)) << keys[i];
+    }
+    EXPECT_EQ(Describe(QueryMany({ "F0" }, "filler")), "M") << "nothing of the dead transaction is left";
+}
+
+TEST_F(ProfileTest, ManyKeysInOneGoFromTheStoredMissingToTheUnreadable)
+{
+    ASSERT_TRUE(Write("A", "a"));
+    ASSERT_TRUE(Write("Empty", ""));
+    {
+        TRawDatabase raw(FProfile);
+        raw.SetValue(App, "Nul", std::string("x\0y", 3));
+        raw.SetValue(App, "Long", std::string(300, 'L'));
+    }
+    TBatch batch = QueryMany({ "A", "Missing", "Empty", "Nul", "Long" });
+    EXPECT_EQ(batch.Error, 0u);
+    EXPECT_EQ(Describe(batch), "S:a M S: S:" + std::string("x\0y", 3) + " S:" + std::string(300, 'L'));
+    EXPECT_EQ(Describe(QueryMany({ "A" }, "OtherApp")), "M");
+
+    struct Case {
+        const char* What;
+        std::function<void(const fs::path&)> Make;
+        ERRORID Error;
+        const char* Described;
+    } cases[] = {
+        { "no profile yet", [](const fs::path&) {}, 0, "M M" },
+        { "empty file: no profile yet", [](const fs::path& p) { std::ofstream(p.string()); }, 0, "M M" },
+        { "text file", [](const fs::path& p) { std::ofstream(p.string()) << "not a database at all, but text\n"; },
+            SQLITE_NOTADB, "U U" },
+        { "database of another kind",
+            [](const fs::path& p) { TRawDatabase(p).Exec("PRAGMA application_id = 1234; CREATE TABLE notes(x)"); },
+            SQLITE_NOTADB, "U U" },
+        { "our id but no profile table",
+            [](const fs::path& p) { TRawDatabase(p).Exec("PRAGMA application_id = 1112689750; CREATE TABLE notes(x)"); },
+            SQLITE_NOTADB, "U U" },
+        { "directory", [](const fs::path& p) { fs::create_directory(p); }, SQLITE_CANTOPEN, "U U" },
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::path profile = dir.Path() / "p.db";
+        ScopedEnv userIni("USER_INI", profile.c_str());
+        c.Make(profile);
+        TBatch other = QueryMany({ "A", "B" });
+        EXPECT_EQ(other.Error, c.Error) << c.What;
+        EXPECT_EQ(Describe(other), c.Described) << c.What;
+    }
+}
+
+TEST_F(ProfileTest, ManyKeysWaitOutALockOnceAndThenReportIt)
+{
+    ASSERT_TRUE(Write("A", "a"));
+    ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "200");
+    TBackgroundChild locker;
+    ASSERT_EQ(locker.Start(ShellCommand({ Tool().string(), "lock", FProfile.string(), "2000" })), "locked");
+    TBatch batch = QueryMany({ "A", "B" });
+    EXPECT_EQ(batch.Error, static_cast<ERRORID>(SQLITE_BUSY));
+    EXPECT_EQ(Describe(batch), "U U");
+    EXPECT_EQ(locker.Finish(), 0);
+    EXPECT_EQ(Describe(QueryMany({ "A", "B" })), "S:a M");
+}
+
+TEST_F(ProfileTest, DataWithNulsIsWrittenExactlyAndNullDataIsRefused)
+{
+    const std::string bytes = std::string("a\0b", 3) + std::string(300, 'x') + "\xC3\x28";
+    ASSERT_EQ(PrfWriteProfileData(HINI_USERPROFILE, App, "Bytes", bytes.data(), static_cast<ULONG>(bytes.size())), TRUE);
+    EXPECT_EQ(Describe(QueryMany({ "Bytes" })), "S:" + bytes);
+    EXPECT_EQ(PrfWriteProfileData(HINI_USERPROFILE, App, "Bytes", nullptr, 0), FALSE);
+    EXPECT_EQ(WinGetLastError(0), static_cast<ERRORID>(SQLITE_MISUSE));
+    EXPECT_EQ(Describe(QueryMany({ "Bytes" })), "S:" + bytes) << "a null value deletes nothing";
+}
+
 TEST_F(ProfileTest, AnEmptyFileBecomesAProfile)
 {
     FDir.Write("profile.db", "");
@@ -343,6 +485,23 @@ INSTANTIATE_TEST_SUITE_P(Files, ProfileForeignFileTest, ::testing::ValuesIn(Fore
             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
+
+TEST_F(ProfileTest, ForeignDatabaseWithAHotJournalIsNotRolledBackByAReader)
+{
+    {
+        TRawDatabase raw(FProfile);
+        raw.Exec("PRAGMA application_id = 1234; CREATE TABLE profile(application TEXT, key TEXT, value BLOB,"
+                 " PRIMARY KEY(application, key))");
+        raw.SetValue(App, "Key", "theirs");
+    }
+    KillWriterMidTransaction();
+    const std::string file = ReadFileBytes(FProfile);
+    const std::string journal = ReadFileBytes(Journal());
+    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("d"));
+    EXPECT_NE(QueryMany({ "Key" }).Error, 0u);
+    EXPECT_EQ(ReadFileBytes(FProfile), file);
+    EXPECT_EQ(ReadFileBytes(Journal()), journal);
+}
 
 TEST_F(ProfileTest, ParentPathThatIsAFileFailsWithCantOpen)
 {
@@ -447,6 +606,123 @@ TEST_F(ProfileTest, ReadOnlyProfileOfAnotherUserIsLeftAlone)
     EXPECT_EQ(write.Output.substr(0, 5), "fail ") << write.Output;
     EXPECT_EQ(ReadFileBytes(FProfile), before);
     EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("root's value"));
+}
+
+// A writer started as a child process with its standard output on a pipe, so that the
+// test can kill it at a moment of its choosing and still collect every "ack" it printed.
+class TKillableWriter {
+public:
+    explicit TKillableWriter(const std::vector<std::string>& arguments)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        FPid = ::fork();
+        if (FPid == 0) {
+            ::dup2(fds[1], 1);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        FOutput = ::fdopen(fds[0], "r");
+    }
+    ~TKillableWriter()
+    {
+        Kill();
+        if (FOutput)
+            std::fclose(FOutput);
+    }
+
+    std::string ReadLine()
+    {
+        char line[256];
+        if (!FOutput || !std::fgets(line, sizeof line, FOutput))
+            return {};
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+
+    // Kills the writer, waits for its end and answers every line it printed after the
+    // ones already read.
+    std::vector<std::string> Kill()
+    {
+        std::vector<std::string> lines;
+        if (FPid <= 0)
+            return lines;
+        ::kill(FPid, SIGKILL);
+        int status = 0;
+        ::waitpid(FPid, &status, 0);
+        FPid = -1;
+        for (std::string line = ReadLine(); !line.empty(); line = ReadLine())
+            lines.push_back(line);
+        return lines;
+    }
+
+private:
+    pid_t FPid = -1;
+    FILE* FOutput = nullptr;
+};
+
+// Kills a writer at random moments, often in the middle of a commit, and reads after
+// each kill with the program's own query: every write that answered TRUE must be seen,
+// whole. The figures go to the test's output.
+TEST_F(ProfileTest, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment)
+{
+    constexpr int Rounds = 200;
+    constexpr int Keys = 8;
+    constexpr int Bytes = 6000;
+    ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "10000");
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<int> delayUs(0, 40000);
+    std::vector<std::string> keys;
+    for (int k = 0; k < Keys; ++k)
+        keys.push_back("Seq" + std::to_string(k));
+    std::vector<long> acknowledged(Keys, -1);
+    long next = 0;
+    int acks = 0, missing = 0, unreadable = 0, hotJournals = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        // Each writer starts its sequence where the last acknowledged one ended, so that
+        // a later value of a key always carries a higher number.
+        TKillableWriter writer({ Tool().string(), "writeseq", App, "Seq", std::to_string(Keys), std::to_string(Bytes),
+            std::to_string(next) });
+        ASSERT_EQ(writer.ReadLine(), "ready");
+        ::usleep(static_cast<useconds_t>(delayUs(random)));
+        for (const std::string& line : writer.Kill()) {
+            long i = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "ack %ld", &i), 1) << line;
+            acknowledged[static_cast<std::size_t>(i % Keys)] = i;
+            next = i + 1;
+            ++acks;
+        }
+        // A write that was never acknowledged may have committed: the next writer must
+        // not reuse its number.
+        next += Keys;
+        if (fs::exists(Journal()))
+            ++hotJournals;
+        TBatch batch = QueryMany(keys);
+        if (batch.Error != 0)
+            ++unreadable;
+        for (int k = 0; k < Keys; ++k) {
+            const TProfileValue& value = batch.Values[static_cast<std::size_t>(k)];
+            long seen = value.State == TProfileValueState::Stored ? SequenceNumber(value.Bytes, Bytes) : -1;
+            if (acknowledged[k] >= 0 && seen < acknowledged[k])
+                ++missing;
+            EXPECT_TRUE(value.State != TProfileValueState::Stored || seen >= 0) << "a torn value under " << keys[k];
+        }
+    }
+    std::printf("kills %d, acknowledged writes %d, missing %d, unreadable %d, journals left by a kill %d\n", Rounds,
+        acks, missing, unreadable, hotJournals);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(unreadable, 0);
+    EXPECT_GT(acks, Rounds / 4) << "the writers were killed before they wrote much";
 }
 
 TEST_F(ProfileTest, ConcurrentWritersLoseNothing)

@@ -579,6 +579,41 @@ TEST(ControlsTest, ExceptionsFromPaintGoToTheEventExceptionHandler)
     EXPECT_EQ(reported[0], "paint failed");
 }
 
+TEST(ControlsTest, UpdatePaintsAtOnceOnlyOnTheScreen)
+{
+    // Counts its paints and fills itself with the colour it holds at the time.
+    class TCountingControl : public TControl {
+    public:
+        using TControl::TControl;
+        int Paints = 0;
+        TColor Fill = clRed;
+
+    protected:
+        void Paint(const TRect& rect) override
+        {
+            ++Paints;
+            Canvas().FillRect(rect, Fill);
+        }
+    };
+    std::unique_ptr<TCountingControl> control(Create<TCountingControl>(nullptr));
+    control->SetBounds(0, 0, 10, 10);
+    control->Fill = clBlue;
+    control->Invalidate();
+    control->Update();
+    control->Invalidate();
+    control->Update();
+    EXPECT_EQ(control->Paints, 0) << "a control that is not shown waits for its first paint";
+    EXPECT_EQ(GrabControl(*control).Pixel(5, 5), clBlue) << "which shows what was asked for";
+    EXPECT_EQ(control->Paints, 1);
+
+    control->Fill = clGreen;
+    control->Invalidate();
+    control->Update();
+    EXPECT_EQ(control->Paints, 2) << "on the screen, Update paints at once";
+    EXPECT_EQ(GrabControl(*control).Pixel(5, 5), clGreen);
+    EXPECT_EQ(control->Paints, 2);
+}
+
 TEST(ControlsTest, DosSleepWaits)
 {
     auto start = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 #include "platform/widgets/Buttons.h"
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/FormsPrivate.h"
+#include "platform/widgets/Memo.h"
 #include "resources/ProgramIconResource.h"
 
 #include <QApplication>
@@ -433,6 +434,113 @@ TEST(FormsTest, ActiveControlGetsTheFocusWhenTheFormIsShown)
     EXPECT_TRUE(focused);
     delete dialog.No;
     EXPECT_EQ(dialog.Form->ActiveControl(), nullptr);
+}
+
+TEST(FormsTest, AltF4IsTheCloseCommandWhereTheFrameHasASystemMenu)
+{
+    const struct {
+        const char* What;
+        TBorderIcons Icons;
+        TModalResult Expected;
+        int Queries;
+    } rows[] = {
+        { "system menu: asked, then closed", biSystemMenu, mrCancel, 1 },
+        { "no system menu: nothing, the answer goes on to press No", 0, mrNo, 0 },
+    };
+    for (const auto& row : rows) {
+        TButtonDialog dialog;
+        dialog.Form->SetBorderIcons(row.Icons);
+        int queries = 0;
+        dialog.Form->OnCloseQuery = [&](TObject*, bool&) { ++queries; };
+        TModalAnswer answer = PressModalResult(mrNo);
+        answer.Inspect = [&](TForm&) { TestVirtualKey(*dialog.Yes, VK_F1 + 3, ssAlt); };
+        AnswerNextModal(answer);
+        EXPECT_EQ(dialog.Form->ShowModal(), row.Expected) << row.What;
+        EXPECT_EQ(queries, row.Queries) << row.What;
+    }
+}
+
+TEST(FormsTest, WithoutAnActiveControlTheFirstTabStopGetsTheFocus)
+{
+    TButtonDialog dialog;
+    dialog.OK->SetTabStop(false);
+    dialog.Yes->SetTabOrder(0);
+    dialog.No->SetTabOrder(0);
+    std::string focused;
+    TModalAnswer answer = PressModalResult(mrOK);
+    answer.Inspect = [&](TForm&) {
+        ModalProcessEvents();
+        for (TButton* button : { dialog.OK, dialog.Cancel, dialog.Yes, dialog.No, dialog.Plain })
+            if (button->Focused())
+                focused = button->Caption().Str();
+    };
+    AnswerNextModal(answer);
+    dialog.Form->ShowModal();
+    EXPECT_EQ(focused, "~No");
+}
+
+TEST(FormsTest, AFormCentredOverItsOpenerStaysOnTheScreen)
+{
+    const struct {
+        const char* What;
+        int OpenerLeft, OpenerBottom;
+        int Left, Bottom;
+    } rows[] = {
+        { "over the opener", 100, 120, 100 + (400 - 300) / 2, 120 + (300 - 200) / 2 },
+        { "kept off the left and bottom edges", -150, -140, 0, 0 },
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<TForm> opener(Create<TForm>(nullptr));
+        opener->SetBounds(row.OpenerLeft, row.OpenerBottom, 400, 300);
+        opener->Show();
+        ModalProcessEvents();
+        TButtonDialog dialog;
+        dialog.Form->SetPosition(poOwnerFormCenter);
+        dialog.Form->SetBounds(0, 0, 300, 200);
+        int left = -1;
+        int bottom = -1;
+        TModalAnswer answer = PressModalResult(mrOK);
+        answer.Inspect = [&](TForm& form) {
+            left = form.Left();
+            bottom = form.Bottom();
+        };
+        AnswerNextModal(answer);
+        dialog.Form->ShowModal();
+        EXPECT_EQ(left, row.Left) << row.What;
+        EXPECT_EQ(bottom, row.Bottom) << row.What;
+    }
+}
+
+TEST(FormsTest, TheFocusedButtonShowsItsFocusHoweverItGotIt)
+{
+    TButtonDialog dialog;
+    TDecodedImage focused;
+    TDecodedImage unfocused;
+    TModalAnswer answer = PressModalResult(mrOK);
+    answer.Inspect = [&](TForm& form) {
+        dialog.Yes->SetFocus();
+        ModalProcessEvents();
+        focused = RenderFormClient(form);
+        dialog.No->SetFocus();
+        ModalProcessEvents();
+        unfocused = RenderFormClient(form);
+    };
+    AnswerNextModal(answer);
+    dialog.Form->ShowModal();
+    // Only the Yes button's pixels may change between the two pictures.
+    int inside = 0;
+    int outsideNo = 0;
+    for (int y = 0; y < focused.Height; ++y)
+        for (int x = 0; x < focused.Width; ++x) {
+            if (focused.Pixel(x, y) == unfocused.Pixel(x, y))
+                continue;
+            bool inYes = x >= dialog.Yes->Left() && x < dialog.Yes->Left() + 80 && y >= 10 && y < 40;
+            bool inNo = x >= dialog.No->Left() && x < dialog.No->Left() + 80 && y >= 10 && y < 40;
+            inside += inYes;
+            outsideNo += !inYes && !inNo;
+        }
+    EXPECT_GT(inside, 20) << "the focused button is marked";
+    EXPECT_EQ(outsideNo, 0);
 }
 
 struct TMnemonicRow {

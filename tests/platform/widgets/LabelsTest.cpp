@@ -59,7 +59,12 @@ TEST(Label, CaptionShowsWithoutItsMark)
     LabelOnForm f;
     f.Label->SetCaption("Save & ~Close");
     auto* label = static_cast<QLabel*>(f.Label->Private().Widget);
-    EXPECT_EQ(label->text(), QStringLiteral("Save && &Close"));
+    // The toolkit's label takes "&" as a mark only while it has a buddy.
+    EXPECT_EQ(label->text(), QStringLiteral("Save & Close")) << "no focus control";
+    f.Label->SetFocusControl(f.Second);
+    EXPECT_EQ(label->text(), QStringLiteral("Save && &Close")) << "with a focus control";
+    delete f.Second;
+    EXPECT_EQ(label->text(), QStringLiteral("Save & Close")) << "its focus control gone";
     EXPECT_EQ(f.Label->Caption(), "Save & ~Close");
 }
 
@@ -69,13 +74,18 @@ TEST(Label, AutoSizeFollowsTheTextAndKeepsTheCorner)
     EXPECT_FALSE(f.Label->AutoSize());
     f.Label->SetCaption("~Working Directory:");
     EXPECT_EQ(f.Label->Width(), 120);
+    f.Label->SetBounds(5, 70, 120, 4);
     f.Label->SetAutoSize(true);
     const TFont* font = f.Label->Font();
+    ASSERT_GT(font->Height(), 4);
     EXPECT_EQ(f.Label->Width(), font->TextWidth("Working Directory:"));
-    EXPECT_EQ(f.Label->Height(), font->Height());
+    EXPECT_EQ(f.Label->Height(), font->Height()) << "a box lower than the text grows to it";
     EXPECT_EQ(f.Label->Left(), 5);
     EXPECT_EQ(f.Label->Bottom(), 70);
     f.Label->SetCaption("W");
+    EXPECT_EQ(f.Label->Width(), font->TextWidth("W"));
+    f.Label->SetBounds(5, 70, 120, font->Height() + 5);
+    EXPECT_EQ(f.Label->Height(), font->Height() + 5) << "a box higher than the text keeps its height";
     EXPECT_EQ(f.Label->Width(), font->TextWidth("W"));
 }
 

@@ -1,11 +1,14 @@
 #include "platform/core/Components.h"
 #include "platform/core/SysUtils.h"
+#include "platform/testing/ModalTestHooks.h"
 #include "platform/testing/TestHooks.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/Memo.h"
 #include "platform/widgets/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,6 +273,46 @@ TEST_F(ListBoxTest, MouseSelectsClicksAndConfirmsRows)
     TestMouseDoubleClick(*List, mbLeft, 0, 20, 5);
     std::vector<std::string> expected { "enter", "focus 1", "click", "focus 2", "click", "dblclick", "select 2" };
     EXPECT_EQ(recorder.Events, expected) << "no confirmation below the last row";
+}
+
+TEST_F(ListBoxTest, OnlyAMultipleSelectionListCanBeLeftWithoutASelectedRow)
+{
+    const int height = List->Height();
+    struct Case {
+        const char* What;
+        bool MultiSelect;
+        std::function<void()> Input;
+        int Expected;
+    } cases[] = {
+        { "Ctrl+click on the selected row", false,
+            [&] {
+                TestMousePress(*List, mbLeft, ssCtrl, 20, height - 15);
+                TestMouseRelease(*List, mbLeft, ssCtrl, 20, height - 15);
+            },
+            1 },
+        { "Ctrl+Space on the selected row", false, [&] { TestVirtualKey(*List, VK_SPACE, ssCtrl); }, 1 },
+        { "Ctrl+click on another row", false,
+            [&] {
+                TestMousePress(*List, mbLeft, ssCtrl, 20, height - 25);
+                TestMouseRelease(*List, mbLeft, ssCtrl, 20, height - 25);
+            },
+            2 },
+        { "Ctrl+click with several rows allowed", true,
+            [&] {
+                TestMousePress(*List, mbLeft, ssCtrl, 20, height - 15);
+                TestMouseRelease(*List, mbLeft, ssCtrl, 20, height - 15);
+            },
+            -1 },
+    };
+    AddRows(4);
+    for (const Case& c : cases) {
+        List->SetMultiSelect(c.MultiSelect);
+        List->SetItemIndex(1);
+        List->SetFocus();
+        TestProcessEvents();
+        c.Input();
+        EXPECT_EQ(List->ItemIndex(), c.Expected) << c.What;
+    }
 }
 
 TEST_F(ListBoxTest, ClickHandlerMayDestroyTheList)
