@@ -11,7 +11,6 @@
 #include "language/RVKLanguageUnit.h"
 #include "platform/core/FormReader.h"
 #include "platform/widgets/Application.h"
-#include "platform/widgets/ComCtrls.h"
 #include "platform/widgets/PublishedProperties.h"
 #include "platform/widgets/RunTime.h"
 #include "resources/ProgramIconResource.h"
@@ -22,13 +21,8 @@
 
 namespace {
 
-// The class library's units up to its dialogs unit: their published tables and the
-// header control's class.
-void PlatformUnitsInitialization()
-{
-    RegisterPlatformPublishedClasses();
-    ComCtrlsInitialization();
-}
+// The class library's units up to its dialogs unit: their published tables.
+void PlatformUnitsInitialization() { RegisterPlatformPublishedClasses(); }
 
 // The platform's tab controls need nothing at start-up yet; their slot keeps the place
 // the module order gives it.

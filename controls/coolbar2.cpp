@@ -540,7 +540,7 @@ void CoolBar2Initialization()
     RegisterClasses<TCoolBar2>();
     RegisterCoolSectionsPropertyEditor();
     // The stored properties of a definition: the header's table is the base.
-    ComCtrlsInitialization();
+    RegisterHeaderControlPublished();
     RegisterPublished<TCoolBar2, THeaderControl>({
         Integer<TCoolBar2>("BackgroundOffset", &TCoolBar2::BackgroundOffset, &TCoolBar2::SetBackgroundOffset),
         Boolean<TCoolBar2>("Flat", &TCoolBar2::Flat, &TCoolBar2::SetFlat),

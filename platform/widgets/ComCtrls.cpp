@@ -543,10 +543,9 @@ bool THeaderControl::WritePropertyResources(TResourceWriter& writer)
     return writer.WriteResource(HeaderBlockName, block.data(), block.size());
 }
 
-void ComCtrlsInitialization()
+void RegisterHeaderControlPublished()
 {
     using namespace published;
-    RegisterClasses<THeaderControl>();
     RegisterPublished<THeaderControl, TControl>({
         Integer<THeaderControl>("BevelWidth", &THeaderControl::BevelWidth, &THeaderControl::SetBevelWidth),
         Integer<THeaderControl>("Spacing", &THeaderControl::Spacing, &THeaderControl::SetSpacing),

@@ -208,5 +208,6 @@ private:
     THeaderMouseState<THeaderSection> FMouse;
 };
 
-// Registers THeaderControl and its published properties (after the control's table).
-void ComCtrlsInitialization();
+// The published properties of THeaderControl, after the control's table; a second call
+// does nothing.
+void RegisterHeaderControlPublished();

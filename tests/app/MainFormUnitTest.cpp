@@ -1210,23 +1210,14 @@ TEST(MainProgramOrder, UnitsStartInTheModuleOrder)
     SetClassRegistrationObserver(nullptr);
     RunExitProcedures();
 
-    // Header, list, then the localisation and the font-and-pointer units (their exit
+    // Header, list, cool bar, then the localisation and the font-and-pointer units (their exit
     // procedures), memo, icon, message form, dialog functions (an exit procedure), and
     // the main window's classes last.
-    const std::vector<std::string> expected = { "TCustomHeaderControl", "TMultiColumnListBox", "exit procedure",
+    const std::vector<std::string> expected = { "TCustomHeaderControl", "TMultiColumnListBox", "TCoolBar2", "exit procedure",
         "TCustomMemo", "TSystemIcon", "TButton", "TImage", "TMessageForm", "TCustomMemo", "TListBox",
         "exit procedure", "TMainForm", "TEdit", "TButton", "TMultiColumnListBox", "TLabel", "TSystemOpenDialog",
         "TChangeDirDialog" };
     EXPECT_EQ(seen, expected);
-}
-
-TEST(MainProgramOrder, TheCoolBarsSlotRegistersTheBarAndThePlatformsTheHeader)
-{
-    for (const TUnitInitialization& unit : UnitInitializations())
-        if (std::string(unit.Unit) == "coolbar2" || std::string(unit.Unit) == "platform")
-            unit.Initialize();
-    EXPECT_NE(GetClass("TCoolBar2"), nullptr);
-    EXPECT_NE(GetClass("THeaderControl"), nullptr);
 }
 
 } // namespace

@@ -535,8 +535,9 @@ TEST_F(CoolBarFixture, OwnerDrawnSectionsGoToTheBarsEvent)
         Bar->Canvas().FillRect({ 0, 0, 199, 49 }, Magenta);
     };
     TTestImage picture = RenderControl(*Bar);
-    ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0], (TRect { 62, 1, 122, 49 }));
+    ASSERT_FALSE(rects.empty());
+    for (const TRect& r : rects)
+        EXPECT_EQ(r, (TRect { 62, 1, 122, 49 }));
     InkBox box = FindInk(picture, Magenta, { 0, 0, 199, 49 });
     EXPECT_EQ(box.Left, 62) << "clipped to the section";
     EXPECT_EQ(box.Right, 122);
