@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr TColor FrameLight = 0xFFFFFF;
-constexpr TColor FrameDark = 0x808080;
+constexpr TColor BottomLineGrey = 0x808080;
 constexpr TColor DisabledText = 0x808080;
 constexpr std::size_t CoolRecordSize = 13;
 
@@ -201,7 +200,7 @@ void TCoolBar2::Paint(const TRect& updateRect)
     TCanvas& canvas = Canvas();
     canvas.SetFont(Font());
     canvas.SetClipRect(updateRect);
-    canvas.SetPenColor(FrameDark);
+    canvas.SetPenColor(BottomLineGrey);
     canvas.Line(0, 0, Width() - 1, 0);
     canvas.SetPenColor(PenColor());
     // Sections never cover the bottom row.
@@ -355,25 +354,8 @@ void TCoolBar2::DrawCoolSection(TCoolSection2* section, const TRect& rect, bool 
         canvas.Line(rect.Left, rect.Bottom, rect.Right, rect.Bottom);
         canvas.Line(rect.Left, rect.Bottom, rect.Left, rect.Top);
         canvas.Line(rect.Right, rect.Bottom, rect.Right, rect.Top);
-        TRect b = Shrunk(rect, 1);
-        TColor topLeft = pressed ? FrameDark : FrameLight;
-        TColor bottomRight = pressed ? FrameLight : FrameDark;
-        if (BevelWidth() > 1) {
-            int d = BevelWidth() - 1;
-            canvas.SetPenColor(topLeft);
-            canvas.Polygon({ { b.Left, b.Bottom }, { b.Left + d, b.Bottom + d }, { b.Left + d, b.Top - d },
-                { b.Right - d, b.Top - d }, { b.Right, b.Top }, { b.Left, b.Top } });
-            canvas.SetPenColor(bottomRight);
-            canvas.Polygon({ { b.Left, b.Bottom }, { b.Left + d, b.Bottom + d }, { b.Right - d, b.Bottom + d },
-                { b.Right - d, b.Top - d }, { b.Right, b.Top }, { b.Right, b.Bottom } });
-        } else {
-            canvas.SetPenColor(topLeft);
-            canvas.Line(b.Left, b.Top, b.Right, b.Top);
-            canvas.Line(b.Left, b.Bottom, b.Left, b.Top);
-            canvas.SetPenColor(bottomRight);
-            canvas.Line(b.Left, b.Bottom, b.Right, b.Bottom);
-            canvas.Line(b.Right, b.Bottom, b.Right, b.Top);
-        }
+        // The bevel lies inside the black outline.
+        DrawHeaderBevel(canvas, Shrunk(rect, 1), BevelWidth(), pressed);
         canvas.SetPenColor(PenColor());
     }
 }

@@ -267,6 +267,32 @@ void THeaderControl::ForgetSection(THeaderSection* section)
 // ---------------------------------------------------------------------------------
 // Painting
 
+void DrawHeaderBevel(TCanvas& canvas, const TRect& r, std::int32_t width, bool sunken)
+{
+    TColor topLeft = sunken ? BevelDark : BevelLight;
+    TColor bottomRight = sunken ? BevelLight : BevelDark;
+    TColor pen = canvas.PenColor();
+    if (width > 1) {
+        int w1 = width - 1;
+        canvas.SetPenColor(topLeft);
+        canvas.Polygon({ { r.Left, r.Bottom }, { r.Left + w1, r.Bottom + w1 }, { r.Left + w1, r.Top - w1 },
+            { r.Right - w1, r.Top - w1 }, { r.Right, r.Top }, { r.Left, r.Top } });
+        canvas.SetPenColor(bottomRight);
+        canvas.Polygon({ { r.Left, r.Bottom }, { r.Left + w1, r.Bottom + w1 }, { r.Right - w1, r.Bottom + w1 },
+            { r.Right - w1, r.Top - w1 }, { r.Right, r.Top }, { r.Right, r.Bottom } });
+    } else {
+        canvas.SetPenColor(topLeft);
+        canvas.Line(r.Left, r.Top, r.Right, r.Top);
+        canvas.SetPenColor(bottomRight);
+        canvas.Line(r.Left, r.Bottom, r.Right, r.Bottom);
+        canvas.SetPenColor(topLeft);
+        canvas.Line(r.Left, r.Bottom, r.Left, r.Top);
+        canvas.SetPenColor(bottomRight);
+        canvas.Line(r.Right, r.Bottom, r.Right, r.Top);
+    }
+    canvas.SetPenColor(pen);
+}
+
 void THeaderControl::Paint(const TRect& updateRect)
 {
     TCanvas& canvas = Canvas();
@@ -312,17 +338,7 @@ void THeaderControl::DrawSection(THeaderSection* section, const TRect& r, bool p
     canvas.SetPenColor(PenColor());
     canvas.TextOut(x, y, text.View());
     canvas.SetBackMix(bmOpaque);
-    TColor topLeft = pressed ? BevelDark : BevelLight;
-    TColor bottomRight = pressed ? BevelLight : BevelDark;
-    for (int i = 0; i < FBevelWidth; ++i) {
-        TRect b = Shrunk(r, i);
-        canvas.SetPenColor(topLeft);
-        canvas.Line(b.Left, b.Top, b.Right, b.Top);
-        canvas.Line(b.Left, b.Bottom, b.Left, b.Top);
-        canvas.SetPenColor(bottomRight);
-        canvas.Line(b.Left, b.Bottom, b.Right, b.Bottom);
-        canvas.Line(b.Right, b.Bottom, b.Right, b.Top);
-    }
+    DrawHeaderBevel(canvas, r, FBevelWidth, pressed);
     canvas.SetPenColor(PenColor());
 }
 

@@ -105,6 +105,11 @@ using THeaderSectionNotifyEvent = std::function<void(TObject* sender, THeaderSec
 // State 0: the drag begins; 1: the edge moved; 2: the drag ended.
 using THeaderSectionTrackEvent = std::function<void(TObject* sender, THeaderSection* section, std::int32_t width, std::int32_t state)>;
 
+// A 3D frame inside Rect, Width pixels wide: raised (white top and left, grey bottom and
+// right) or sunken (the other way round). Wider than 1 it is two filled bands meeting on
+// the diagonals; the canvas's pen colour is kept.
+void DrawHeaderBevel(TCanvas& canvas, const TRect& rect, std::int32_t width, bool sunken);
+
 // The platform's header control: a strip of sections at the top of its parent, with
 // one pixel between them, whose right edges can be dragged and which can be pressed
 // like buttons.
