@@ -2,6 +2,7 @@
 
 #include "resources/PixelArtEncoder.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -39,11 +40,11 @@ constexpr TPaletteArt CoolBarArt = {
 std::vector<std::uint8_t> Build()
 {
     std::vector<std::uint8_t> bitmap = EncodePaletteBitmap(CoolBarArt, StandardPalette16);
-    std::vector<std::uint8_t> out;
     auto size = static_cast<std::uint32_t>(bitmap.size());
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
-    out.insert(out.end(), bitmap.begin(), bitmap.end());
+    std::vector<std::uint8_t> out(4 + bitmap.size());
+    for (std::size_t i = 0; i < 4; ++i)
+        out[i] = static_cast<std::uint8_t>(size >> (8 * i));
+    std::copy(bitmap.begin(), bitmap.end(), out.begin() + 4);
     return out;
 }
 
