@@ -4,70 +4,35 @@
 #include "platform/core/Collections.h"
 #include "platform/core/Components.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/widgets/ComCtrls.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/HeaderLogic.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
 
 class TCustomHeaderControl;
 class TCustomHeaderSections;
 
 // One section of a header: a caption with a width, its limits, an alignment, a drawing
-// style and the two switches for clicking and sizing.
-class TCustomHeaderSection : public TCollectionItem {
+// style and the two switches for clicking and sizing. The fields, setters and change
+// reports are the platform header section's.
+class TCustomHeaderSection : public THeaderSection {
 public:
-    static constexpr std::int32_t MaxSectionWidth = 10000;
+    static constexpr std::int32_t MaxSectionWidth = THeaderSection::MaxSectionWidth;
 
     explicit TCustomHeaderSection(TCollection* collection);
-    ~TCustomHeaderSection() override;
 
+    // Copies only another TCustomHeaderSection (or a descendant).
     void Assign(const TPersistent* source) override;
-
-    BoundedString Text() const;
-    void SetText(const BoundedString& text);
-    std::int32_t Width() const noexcept { return FWidth; }
-    void SetWidth(std::int32_t width);
-    std::int32_t MinWidth() const noexcept { return FMinWidth; }
-    void SetMinWidth(std::int32_t minWidth);
-    std::int32_t MaxWidth() const noexcept { return FMaxWidth; }
-    void SetMaxWidth(std::int32_t maxWidth);
-    // 0 left, 1 right, anything else centred.
-    std::int32_t Alignment() const noexcept { return FAlignment; }
-    void SetAlignment(std::int32_t alignment);
-    // 1 is drawn by the header's OnDrawSection; anything else as text.
-    std::int32_t Style() const noexcept { return FStyle; }
-    void SetStyle(std::int32_t style);
-    bool AllowClick() const noexcept { return FAllowClick; }
-    void SetAllowClick(bool allowClick) noexcept { FAllowClick = allowClick; }
-    bool AllowSize() const noexcept { return FAllowSize; }
-    void SetAllowSize(bool allowSize) noexcept { FAllowSize = allowSize; }
-
-    // The x of the section's left edge in header coordinates, from the stored widths.
-    std::int32_t Left() const;
-    // The first x after the section: Left + Width, even for a stretched last section.
-    std::int32_t Right() const { return Left() + FWidth; }
 
     // The header of the collection holding this section, or nullptr.
     TCustomHeaderControl* Header() const;
-
-private:
-    // Empty until the text is first set, so that the first write always reports.
-    std::optional<BoundedString> FText;
-    std::int32_t FWidth = 100;
-    std::int32_t FMinWidth = 0;
-    std::int32_t FMaxWidth = MaxSectionWidth;
-    std::int32_t FAlignment = 0;
-    std::int32_t FStyle = 0;
-    bool FAllowClick = true;
-    bool FAllowSize = true;
 };
 
 // The sections of one header; it owns them and tells its header about changes.
-class TCustomHeaderSections : public TCollection {
+class TCustomHeaderSections : public THeaderSections {
 public:
     explicit TCustomHeaderSections(TComponent* owner);
 
@@ -78,14 +43,7 @@ public:
     TCustomHeaderSection* Items(int index) const;
 
     // The header owning this collection; nullptr when the owner is no header.
-    TCustomHeaderControl* Header() const noexcept { return FHeader; }
-
-protected:
-    void Update(TCollectionItem* item) override;
-
-private:
-    friend class TCustomHeaderControl;
-    TCustomHeaderControl* FHeader = nullptr;
+    TCustomHeaderControl* Header() const;
 };
 
 // The collection class a header creates on first use.
@@ -100,53 +58,45 @@ using TSectionTrackEvent = std::function<void(TObject* sender, TCustomHeaderSect
 void DrawBevel(TCanvas& canvas, const TRect& rect, std::int32_t width, bool sunken);
 
 // A strip of bevelled sections at the top of its parent, whose right edges can be
-// dragged and which can be clicked like buttons.
-class TCustomHeaderControl : public TControl {
+// dragged and which can be clicked like buttons. The mouse handling, the sizing zones,
+// the click areas and the "rnHeaders" block are the platform header control's; this
+// header's sections cover exactly their Width, with no spacing by default, and it
+// paints and repaints them its own way.
+class TCustomHeaderControl : public THeaderControl {
 public:
-    static constexpr TCursor SizingCursor = crHSplit;
+    static constexpr TCursor SizingCursor = THeaderControl::SizingCursor;
 
     explicit TCustomHeaderControl(TComponent* owner);
-    ~TCustomHeaderControl() override;
 
     void SetupDefaults() override;
 
     // Creates the collection on first use.
-    TCustomHeaderSections* Sections();
+    TCustomHeaderSections* Sections() { return static_cast<TCustomHeaderSections*>(THeaderControl::Sections()); }
     // Replaces the sections by copies of Value's.
-    void SetSections(const TCustomHeaderSections* value);
-    bool HasSections() const noexcept { return FSections != nullptr; }
-
-    std::int32_t Spacing() const noexcept { return FSpacing; }
-    void SetSpacing(std::int32_t spacing);
-    std::int32_t BevelWidth() const noexcept { return FBevelWidth; }
-    void SetBevelWidth(std::int32_t bevelWidth);
+    void SetSections(const TCustomHeaderSections* value) { THeaderControl::SetSections(value); }
 
     TCustomHeaderSectionsClass SectionsClass() const noexcept { return FSectionsClass; }
     void SetSectionsClass(TCustomHeaderSectionsClass sectionsClass) noexcept { FSectionsClass = sectionsClass; }
 
     // Mouse state, readable so a designer or a test can follow a drag or a click.
-    std::int32_t TrackState() const noexcept { return FTrackState; }
-    TCustomHeaderSection* TrackSection() const noexcept { return FTrackSection; }
-    std::int32_t TrackX() const noexcept { return FTrackX; }
-    TCustomHeaderSection* ClickSection() const noexcept { return FClickSection; }
-    TCustomHeaderSection* PressedSection() const noexcept { return FPressedSection; }
-    TCursor ForcedCursor() const noexcept { return FForcedCursor; }
+    TCustomHeaderSection* TrackSection() const noexcept { return Typed(THeaderControl::TrackSection()); }
+    TCustomHeaderSection* ClickSection() const noexcept { return Typed(THeaderControl::ClickSection()); }
+    TCustomHeaderSection* PressedSection() const noexcept { return Typed(THeaderControl::PressedSection()); }
 
     void ReadPropertyResource(const BoundedString& name, const void* data, std::size_t length) override;
-    bool WritePropertyResources(TResourceWriter& writer) override;
 
     // The section whose click area holds the point, or nullptr.
-    virtual TCustomHeaderSection* GetSectionAt(int x, int y);
+    TCustomHeaderSection* GetSectionAt(int x, int y) override { return Typed(THeaderControl::GetSectionAt(x, y)); }
     // Repaints one section's rectangle before returning.
-    virtual void InvalidateSection(TCustomHeaderSection* section);
+    void InvalidateSection(THeaderSection* section) override;
     // The default drawing of one section of Style other than 1.
-    virtual void DrawSection(TCustomHeaderSection* section, const TRect& rect, bool pressed);
+    void DrawSection(THeaderSection* section, const TRect& rect, bool pressed) override;
     virtual void SectionClick(TCustomHeaderSection* section);
     virtual void SectionResize(TCustomHeaderSection* section);
     virtual void SectionTrack(TCustomHeaderSection* section, std::int32_t width, std::int32_t state);
 
     // The section whose sizing zone (Right - 1 .. Right + 1) holds X, or nullptr.
-    TCustomHeaderSection* GetSizingSectionAt(int x);
+    TCustomHeaderSection* GetSizingSectionAt(int x) { return Typed(THeaderControl::GetSizingSectionAt(x)); }
 
     TDrawSectionEvent OnDrawSection;
     TSectionNotifyEvent OnSectionClick;
@@ -154,31 +104,20 @@ public:
     TSectionTrackEvent OnSectionTrack;
 
 protected:
+    THeaderSections* CreateSections() override;
     void Paint(const TRect& updateRect) override;
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseDblClick(TMouseButton button, TShiftState shift, int x, int y) override;
+    // The mouse handling fires this header's own events straight from their fields.
+    void NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state) override;
+    void NotifySectionResize(THeaderSection* section) override;
+    void NotifySectionClick(THeaderSection* section) override;
 
 private:
-    friend class TCustomHeaderSection;
-    void DrawTrackLine();
-    // A section going away must not be left behind in the mouse state.
-    void ForgetSection(const TCustomHeaderSection* section);
+    static TCustomHeaderSection* Typed(THeaderSection* section) noexcept
+    {
+        return static_cast<TCustomHeaderSection*>(section);
+    }
 
-    TCustomHeaderSections* FSections = nullptr;
-    std::int32_t FSpacing = 0;
-    std::int32_t FTrackState = 2;
-    TCustomHeaderSection* FPressedSection = nullptr;
-    TCustomHeaderSection* FClickSection = nullptr;
-    std::int32_t FTrackX = 0;
-    TCustomHeaderSection* FTrackSection = nullptr;
-    std::int32_t FBevelWidth = 1;
-    TCursor FForcedCursor = crDefault;
     TCustomHeaderSectionsClass FSectionsClass = nullptr;
-    // Cleared by the destructor: lets the mouse handling see that an event handler
-    // destroyed the header.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // Registers TCustomHeaderControl with the class registry; run once at start-up.

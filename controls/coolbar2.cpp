@@ -424,7 +424,10 @@ void TCoolBar2::MouseMove(TShiftState shift, int x, int y)
     // A handler of the move (OnMouseMove) may remove either section; ForgetSection
     // then clears the field that holds it.
     FLeavingSection = old;
+    std::shared_ptr<const bool> alive = AliveFlag();
     THeaderControl::MouseMove(shift, x, y);
+    if (!*alive)
+        return;
     old = FLeavingSection;
     FLeavingSection = nullptr;
     if (changed) {

@@ -256,6 +256,8 @@ void THeaderControl::InvalidateSection(THeaderSection* section)
     Update();
 }
 
+std::shared_ptr<const bool> THeaderControl::AliveFlag() const { return Private().Alive; }
+
 void THeaderControl::ForgetSection(THeaderSection* section)
 {
     if (FMouse.Forget(section)) {
@@ -404,8 +406,11 @@ void THeaderControl::NotifySectionClick(THeaderSection* section)
 
 void THeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
+    // The general mouse events fired by the base may destroy the header; so may the
+    // handlers of the other mouse operations below.
+    std::shared_ptr<const bool> alive = AliveFlag();
     TControl::MouseDown(button, shift, x, y);
-    if (button != mbLeft)
+    if (!*alive || button != mbLeft)
         return;
     if (THeaderSection* section = GetSizingSectionAt(x)) {
         BeginSizing(section);
@@ -423,7 +428,10 @@ bool THeaderControl::SectionTakesPress(THeaderSection* section) { return section
 
 void THeaderControl::MouseMove(TShiftState shift, int x, int y)
 {
+    std::shared_ptr<const bool> alive = AliveFlag();
     TControl::MouseMove(shift, x, y);
+    if (!*alive)
+        return;
     switch (FMouse.TrackState) {
     case hsDragBegun:
     case hsDragMoving: {
@@ -464,8 +472,9 @@ void THeaderControl::MouseMove(TShiftState shift, int x, int y)
 
 void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
+    std::shared_ptr<const bool> alive = AliveFlag();
     TControl::MouseUp(button, shift, x, y);
-    if (button != mbLeft)
+    if (!*alive || button != mbLeft)
         return;
     switch (FMouse.TrackState) {
     case hsDragBegun:
@@ -479,13 +488,14 @@ void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         int left = section->Left();
         section->SetWidth(std::max(FMouse.TrackX, left) - left);
         FMouse.TrackState = hsNoDrag;
-        // The drag is over before the handlers run. The first may destroy the header
-        // (and its sections with it); then the second is not reported.
-        FMouse.TrackSection = nullptr;
-        std::shared_ptr<bool> alive = Private().Alive;
+        // The track handler may destroy the header or the section. TrackSection stays
+        // set until both handlers have run, so that a section going away clears it.
         NotifySectionTrack(section, section->Width(), hsNoDrag);
+        if (!*alive || FMouse.TrackSection != section)
+            return;
+        NotifySectionResize(section);
         if (*alive)
-            NotifySectionResize(section);
+            FMouse.TrackSection = nullptr;
         return;
     }
     default:
@@ -504,8 +514,9 @@ void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
 
 void THeaderControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
+    std::shared_ptr<const bool> alive = AliveFlag();
     TControl::MouseDblClick(button, shift, x, y);
-    if (button != mbLeft)
+    if (!*alive || button != mbLeft)
         return;
     THeaderSection* section = GetSectionAt(x, y);
     if (SectionTakesPress(section))

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class THeaderControl;
@@ -193,6 +194,10 @@ protected:
     // Whether a press or a double click on the section (nullptr: none) presses it; the
     // base asks its AllowClick.
     virtual bool SectionTakesPress(THeaderSection* section);
+
+    // False once the header is destroyed: an event handler may destroy it, and the
+    // code that called the handler must not touch it afterwards.
+    std::shared_ptr<const bool> AliveFlag() const;
 
     // Told before a section leaves the collection, so no mouse or paint state keeps it.
     virtual void ForgetSection(THeaderSection* section);

@@ -880,3 +880,15 @@ TEST(CoolBlock, AStoredDefinitionReadsAndWritesBackTheSameText)
         EXPECT_NE(message.find("List index"), std::string::npos) << message;
     }
 }
+
+TEST(CoolBar, ABarDestroyedByAMoveHandlerIsNotTouchedAgain)
+{
+    TCoolBar2* bar = Create<TCoolBar2>(nullptr);
+    bar->SetBounds(0, 0, 200, 50);
+    bar->Sections()->Add();
+    bar->Sections()->Add();
+    TestMouseMove(*bar, 0, 30, 25);
+    bar->OnMouseMove = [&](TObject*, TShiftState, int, int) { delete bar; };
+    TestMouseMove(*bar, 0, 90, 25);
+    TestProcessEvents();
+}
