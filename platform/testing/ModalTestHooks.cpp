@@ -264,6 +264,18 @@ void TestVirtualKey(TControl& control, std::uint16_t virtualKey, TShiftState shi
     QApplication::sendEvent(control.Private().Widget, &event);
 }
 
+void TestTypeText(TControl& control, std::string_view text)
+{
+    QWidget* widget = control.Private().Widget;
+    for (QChar ch : ToQString(text)) {
+        int key = ch.isLetter() ? ch.toUpper().unicode() : ch.unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 void ModalProcessEvents()
 {
     QApplication::processEvents();

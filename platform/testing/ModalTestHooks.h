@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Helpers for tests only: answering modal dialogs without a person, pictures of forms,
@@ -65,6 +66,10 @@ bool SaveImagePng(const TDecodedImage& image, const std::string& path);
 
 // A key pressed (or released) on the control's window, through the toolkit.
 void TestVirtualKey(TControl& control, std::uint16_t virtualKey, TShiftState shift, bool release = false);
+
+// Types the text into the control's window, one key press and release a character,
+// as a keyboard does.
+void TestTypeText(TControl& control, std::string_view text);
 
 // Sees every keyboard record a memo passes on to its entry field (nullptr: none).
 void SetEntryFieldKeyObserver(std::function<void(const TMessage& message)> observer);

@@ -89,6 +89,8 @@ public:
     // The control that gets the focus when the form is shown.
     TControl* ActiveControl() const noexcept { return FActiveControl; }
     void SetActiveControl(TControl* control);
+    // Records the control that entered the focus, which already has it.
+    void ControlEntered(TControl* control) override;
 
     // The visible, enabled button that Esc or Enter presses, or nullptr.
     TButton* CancelButton() const;
