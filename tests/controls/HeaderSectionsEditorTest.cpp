@@ -1,0 +1,505 @@
+#include "TestSupport.h"
+#include "controls/CustomHeaderControl.h"
+#include "platform/core/PropertyEditors.h"
+#include "platform/testing/ModalTestHooks.h"
+#include "platform/testing/TestHooks.h"
+#include "platform/widgets/Buttons.h"
+#include "platform/widgets/CheckControls.h"
+#include "platform/widgets/Edits.h"
+#include "platform/widgets/Labels.h"
+#include "platform/widgets/Memo.h"
+#include "platform/widgets/StdCtrls.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TDialogClass = TCustomHeaderSectionsPropEditDialog;
+
+struct TSectionSpec {
+    const char* Text;
+    std::int32_t Width = 100;
+    std::int32_t MinWidth = 0;
+    std::int32_t MaxWidth = 10000;
+    std::int32_t Alignment = 0;
+    std::int32_t Style = 0;
+    bool AllowClick = true;
+    bool AllowSize = true;
+};
+
+// A section as "Text/Width/MinWidth/MaxWidth/Alignment/Style/AllowClick/AllowSize".
+std::string Describe(const TCustomHeaderSection* s)
+{
+    return s->Text().Str() + "/" + std::to_string(s->Width()) + "/" + std::to_string(s->MinWidth()) + "/"
+        + std::to_string(s->MaxWidth()) + "/" + std::to_string(s->Alignment()) + "/" + std::to_string(s->Style()) + "/"
+        + (s->AllowClick() ? "C" : "-") + (s->AllowSize() ? "S" : "-");
+}
+
+// What the dialog's controls show, in the same order as Describe.
+std::string Shown(TDialogClass& d)
+{
+    return d.TextEdit->Text().Str() + "/" + d.WidthEdit->Text().Str() + "/" + d.MinWidthEdit->Text().Str() + "/"
+        + d.MaxWidthEdit->Text().Str() + "/" + d.AlignmentComboBox->Text().Str() + "/" + d.StyleComboBox->Text().Str() + "/"
+        + (d.AllowClickCheckBox->Checked() ? "C" : "-") + (d.AllowSizeCheckBox->Checked() ? "S" : "-");
+}
+
+std::vector<std::string> Rows(TListBox& list)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < list.Items().Count(); ++i)
+        rows.push_back(list.Items().Strings(i));
+    return rows;
+}
+
+// Clicks the middle of a control with the primary button, as a user does.
+void Click(TControl& control)
+{
+    TestMousePress(control, mbLeft, 0, control.Width() / 2, control.Height() / 2);
+    TestMouseRelease(control, mbLeft, 0, control.Width() / 2, control.Height() / 2);
+    ModalProcessEvents();
+}
+
+// Clicks a check box on its box, at its left end.
+void Tick(TControl& box)
+{
+    TestMousePress(box, mbLeft, 0, 6, box.Height() / 2);
+    TestMouseRelease(box, mbLeft, 0, 6, box.Height() / 2);
+    ModalProcessEvents();
+}
+
+// Selects the whole text of an edit with the keyboard and types over it.
+void TypeOver(TEdit& edit, const std::string& text)
+{
+    Click(edit);
+    TestVirtualKey(edit, VK_HOME, 0);
+    TestVirtualKey(edit, VK_END, ssShift);
+    TestTypeText(edit, text);
+}
+
+// The button of the dialog with that caption.
+TButton* FindButton(TForm& form, const std::string& caption)
+{
+    for (int i = 0; i < form.ControlCount(); ++i)
+        if (auto* button = dynamic_cast<TButton*>(form.Controls(i)); button && button->Caption() == caption)
+            return button;
+    ADD_FAILURE() << "no button " << caption;
+    return nullptr;
+}
+
+// A header on a form, whose sections the editor is run on as a designer runs it.
+class HeaderSectionsEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CustomHeaderControlInitialization();
+        Form.reset(Create<TForm>(nullptr));
+        Form->SetBounds(0, 0, 400, 200);
+        Header = Create<TCustomHeaderControl>(Form.get());
+        Header->SetParent(Form.get());
+    }
+
+    void TearDown() override { ClearModalAnswers(); }
+
+    void AddSections(const std::vector<TSectionSpec>& specs)
+    {
+        for (const TSectionSpec& spec : specs) {
+            TCustomHeaderSection* s = Header->Sections()->Add();
+            s->SetText(spec.Text);
+            s->SetMaxWidth(spec.MaxWidth);
+            s->SetMinWidth(spec.MinWidth);
+            s->SetWidth(spec.Width);
+            s->SetAlignment(spec.Alignment);
+            s->SetStyle(spec.Style);
+            s->SetAllowClick(spec.AllowClick);
+            s->SetAllowSize(spec.AllowSize);
+        }
+    }
+
+    std::vector<std::string> Sections() const
+    {
+        std::vector<std::string> all;
+        for (int i = 0; i < Header->Sections()->Count(); ++i)
+            all.push_back(Describe(Header->Sections()->Items(i)));
+        return all;
+    }
+
+    // Looks the editor up as a designer does and runs Edit; Inside runs while the dialog
+    // is up, then Answer ends it (unless Inside did).
+    std::int32_t Edit(std::function<void(TDialogClass&)> inside, TModalAnswer answer, TObject* value = nullptr)
+    {
+        if (!value)
+            value = Header->Sections();
+        const TComponentClass* editorClass = FindPropertyEditor(value);
+        if (!editorClass) {
+            ADD_FAILURE() << "no editor registered";
+            return -1;
+        }
+        std::unique_ptr<TComponent> component(CreateComponent(*editorClass, nullptr));
+        auto* editor = dynamic_cast<TClassPropertyEditor*>(component.get());
+        answer.Inspect = [inside](TForm& form) {
+            auto* dialog = dynamic_cast<TDialogClass*>(&form);
+            ASSERT_NE(dialog, nullptr);
+            inside(*dialog);
+        };
+        AnswerNextModal(answer);
+        TObject* before = value;
+        std::int32_t result = editor->Edit(value);
+        EXPECT_EQ(value, before) << "Edit never replaces the object";
+        return result;
+    }
+
+    std::unique_ptr<TForm> Form;
+    TCustomHeaderControl* Header = nullptr;
+};
+
+TEST_F(HeaderSectionsEditorTest, TheEditorIsRegisteredForHeaderSections)
+{
+    const TComponentClass* editorClass = FindPropertyEditor(Header->Sections());
+    ASSERT_NE(editorClass, nullptr);
+    EXPECT_EQ(editorClass->Name, "TCustomHeaderSectionsPropertyEditor");
+    EXPECT_NE(GetClass("TCustomHeaderControl"), nullptr);
+}
+
+TEST_F(HeaderSectionsEditorTest, AUserEditsTheSecondSectionWithMouseAndKeys)
+{
+    AddSections({ { "Item", 120 }, { "", 80, 0, 10000, 1, 0, true, true }, { "Path", 200, 0, 10000, 2, 1, false, false } });
+    std::vector<std::string> firstShown, rowsAfterTyping, rowsAfterUpdate;
+    std::string shownSecond, textWhileTyping, afterUpdate;
+    std::int32_t alignmentPicked = -1;
+    bool allowSizeBeforeUpdate = false;
+    std::int32_t result = Edit(
+        [&](TDialogClass& d) {
+            firstShown = { Shown(d), std::to_string(d.SectionsListBox->ItemIndex()) };
+            TListBox& list = *d.SectionsListBox;
+            // The second row, counted from the list's top edge.
+            int rowHeight = list.ItemHeight();
+            TestMousePress(list, mbLeft, 0, 20, list.Height() - 1 - rowHeight - rowHeight / 2);
+            TestMouseRelease(list, mbLeft, 0, 20, list.Height() - 1 - rowHeight - rowHeight / 2);
+            shownSecond = Shown(d);
+            Click(*d.TextEdit);
+            TestTypeText(*d.TextEdit, "Size");
+            textWhileTyping = Header->Sections()->Items(1)->Text().Str();
+            rowsAfterTyping = Rows(list);
+            TestVirtualKey(*d.AlignmentComboBox, VK_DOWN, 0);
+            alignmentPicked = Header->Sections()->Items(1)->Alignment();
+            Tick(*d.AllowSizeCheckBox);
+            allowSizeBeforeUpdate = Header->Sections()->Items(1)->AllowSize();
+            Click(*FindButton(d, "Update"));
+            rowsAfterUpdate = Rows(list);
+            afterUpdate = Describe(Header->Sections()->Items(1));
+            Click(*FindButton(d, "OK"));
+        },
+        PressEscape());
+    EXPECT_EQ(firstShown, (std::vector<std::string> { "Item/120/0/10000/Left justify/Text/CS", "0" }));
+    EXPECT_EQ(shownSecond, "/80/0/10000/Right justify/Text/CS");
+    EXPECT_EQ(textWhileTyping, "Size") << "the text applies at every keystroke";
+    EXPECT_EQ(rowsAfterTyping, (std::vector<std::string> { "0 - Item", "1 - (Untitled)", "2 - Path" }))
+        << "typing does not rewrite the row";
+    EXPECT_EQ(alignmentPicked, 2) << "the pick applies at once";
+    EXPECT_TRUE(allowSizeBeforeUpdate) << "a check box applies only when the section is stored";
+    EXPECT_EQ(rowsAfterUpdate, (std::vector<std::string> { "0 - Item", "1 - Size", "2 - Path" }));
+    EXPECT_EQ(afterUpdate, "Size/80/0/10000/2/0/C-");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Sections(), (std::vector<std::string> { "Item/120/0/10000/0/0/CS", "Size/80/0/10000/2/0/C-",
+                              "Path/200/0/10000/2/1/--" }));
+}
+
+TEST_F(HeaderSectionsEditorTest, TypingANewMaximumClampsTheWidthAtEveryKeystroke)
+{
+    AddSections({ { "Item", 200, 0, 300 } });
+    std::vector<std::string> steps;
+    auto step = [&](TDialogClass&) {
+        TCustomHeaderSection* s = Header->Sections()->Items(0);
+        steps.push_back(std::to_string(s->Width()) + "<=" + std::to_string(s->MaxWidth()));
+    };
+    std::string afterUpdate;
+    std::int32_t result = Edit(
+        [&](TDialogClass& d) {
+            TypeOver(*d.WidthEdit, "");
+            for (const char* digit : { "5", "0", "0" }) {
+                TestTypeText(*d.WidthEdit, digit);
+                step(d);
+            }
+            TypeOver(*d.MaxWidthEdit, "");
+            for (const char* digit : { "1", "0", "0", "0" }) {
+                TestTypeText(*d.MaxWidthEdit, digit);
+                step(d);
+            }
+            Click(*FindButton(d, "Update"));
+            step(d);
+        },
+        PressButtonCaption("OK"));
+    EXPECT_EQ(steps, (std::vector<std::string> { "5<=300", "50<=300", "300<=300", "1<=1", "1<=10", "1<=100", "1<=1000",
+                         "500<=1000" }));
+    EXPECT_EQ(result, 0);
+}
+
+// One run of the dialog on a few sections: what is done inside, how it ends, and what
+// the list, the controls and the collection then hold.
+struct TEditorCase {
+    const char* What;
+    std::vector<TSectionSpec> Before;
+    std::function<void(TDialogClass&)> Act;
+    TModalAnswerKind End;
+    std::vector<std::string> Rows;
+    std::string Shown;
+    std::vector<std::string> After;
+    std::int32_t Result;
+};
+
+void PrintTo(const TEditorCase& c, std::ostream* out) { *out << c.What; }
+
+const std::vector<TSectionSpec> ThreeSections = { { "A", 50 }, { "B", 60, 10, 500, 1 }, { "C", 70, 0, 10000, 2, 1 } };
+
+const TEditorCase EditorCases[] = {
+    { "empty collection: nothing shown, OK stores nothing", {}, [](TDialogClass&) {}, TModalAnswerKind::PressResult, {},
+        "//////--", {}, 0 },
+    { "empty collection: Update and Delete do nothing", {},
+        [](TDialogClass& d) {
+            d.UpdateButtonOnClick(nullptr);
+            d.DeleteButtonOnClick(nullptr);
+        },
+        TModalAnswerKind::PressResult, {}, "//////--", {}, 0 },
+    { "New on an empty collection adds an untitled default section and shows it", {},
+        [](TDialogClass& d) { d.NewButtonOnClick(nullptr); }, TModalAnswerKind::PressResult, { "0 - (Untitled)" },
+        "/100/0/10000/Left justify/Text/CS", { "/100/0/10000/0/0/CS" }, 0 },
+    { "a typed text and Update rewrite an untitled row", { { "" } },
+        [](TDialogClass& d) {
+            d.TextEdit->SetText("Name");
+            d.UpdateButtonOnClick(nullptr);
+        },
+        TModalAnswerKind::PressResult, { "0 - Name" }, "Name/100/0/10000/Left justify/Text/CS", { "Name/100/0/10000/0/0/CS" },
+        0 },
+    { "deleting the middle section keeps the other rows' numbers and shows the first", ThreeSections,
+        [](TDialogClass& d) {
+            d.SectionsListBox->SetItemIndex(1);
+            d.DeleteButtonOnClick(nullptr);
+        },
+        TModalAnswerKind::PressResult, { "0 - A", "2 - C" }, "A/50/0/10000/Left justify/Text/CS",
+        { "A/50/0/10000/0/0/CS", "C/70/0/10000/2/1/CS" }, 0 },
+    { "deleting the last section", ThreeSections,
+        [](TDialogClass& d) {
+            d.SectionsListBox->SetItemIndex(2);
+            d.DeleteButtonOnClick(nullptr);
+        },
+        TModalAnswerKind::PressResult, { "0 - A", "1 - B" }, "A/50/0/10000/Left justify/Text/CS",
+        { "A/50/0/10000/0/0/CS", "B/60/10/500/1/0/CS" }, 0 },
+    { "deleting the first section shows the one that is now first", ThreeSections,
+        [](TDialogClass& d) { d.DeleteButtonOnClick(nullptr); }, TModalAnswerKind::PressResult, { "1 - B", "2 - C" },
+        "B/60/10/500/Right justify/Text/CS", { "B/60/10/500/1/0/CS", "C/70/0/10000/2/1/CS" }, 0 },
+    { "a maximum above 10000 is cut to 10000", { { "A" } },
+        [](TDialogClass& d) {
+            d.MaxWidthEdit->SetText("20000");
+            d.UpdateButtonOnClick(nullptr);
+        },
+        TModalAnswerKind::PressResult, { "0 - A" }, "A/100/0/20000/Left justify/Text/CS", { "A/100/0/10000/0/0/CS" }, 0 },
+    { "texts that are no numbers: the handlers ignore them, Update takes 100, 0 and 10000", { { "A", 40, 20, 60 } },
+        [](TDialogClass& d) {
+            d.WidthEdit->SetText("");
+            d.MinWidthEdit->SetText("x");
+            d.MaxWidthEdit->SetText("");
+            EXPECT_EQ(Describe(d.Sections->Items(0)), "A/40/20/60/0/0/CS") << "ignored while typing";
+            d.UpdateButtonOnClick(nullptr);
+            EXPECT_EQ(Describe(d.Sections->Items(0)), "A/60/0/10000/0/0/CS") << "100 cut by the old limit";
+        },
+        // OK stores once more, now within the new limits.
+        TModalAnswerKind::PressResult, { "0 - A" }, "A//x//Left justify/Text/CS", { "A/100/0/10000/0/0/CS" }, 0 },
+    { "a negative number in the program's text is converted", { { "A", 40, 20, 60 } },
+        [](TDialogClass& d) {
+            d.MinWidthEdit->SetText("-1");
+            d.UpdateButtonOnClick(nullptr);
+        },
+        TModalAnswerKind::PressResult, { "0 - A" }, "A/40/-1/60/Left justify/Text/CS", { "A/40/0/60/0/0/CS" }, 0 },
+    { "OK stores a check box ticked without Update", { { "A", 100, 0, 10000, 0, 0, false, true } },
+        [](TDialogClass& d) { d.AllowClickCheckBox->SetChecked(true); }, TModalAnswerKind::PressResult, { "0 - A" },
+        "A/100/0/10000/Left justify/Text/CS", { "A/100/0/10000/0/0/CS" }, 0 },
+    { "the style pick applies at once", { { "A" } },
+        [](TDialogClass& d) {
+            d.StyleComboBox->SetText("OwnerDraw");
+            d.StyleComboBoxOnItemSelect(d.StyleComboBox, 1);
+            EXPECT_EQ(d.Sections->Items(0)->Style(), 1);
+        },
+        TModalAnswerKind::Escape, { "0 - A" }, "A/100/0/10000/Left justify/OwnerDraw/CS", { "A/100/0/10000/0/0/CS" }, 1 },
+    { "Cancel after New, Delete and changes restores number, order and values", ThreeSections,
+        [](TDialogClass& d) {
+            d.NewButtonOnClick(nullptr);
+            d.SectionsListBox->SetItemIndex(1);
+            d.DeleteButtonOnClick(nullptr);
+            d.TextEdit->SetText("changed");
+            d.WidthEdit->SetText("5");
+            d.AllowSizeCheckBox->SetChecked(false);
+            d.UpdateButtonOnClick(nullptr);
+        },
+        TModalAnswerKind::Escape, { "0 - changed", "2 - C", "3 - (Untitled)" }, "changed/5/0/10000/Left justify/Text/C-",
+        { "A/50/0/10000/0/0/CS", "B/60/10/500/1/0/CS", "C/70/0/10000/2/1/CS" }, 1 },
+};
+
+class HeaderSectionsEditorCases : public HeaderSectionsEditorTest, public ::testing::WithParamInterface<TEditorCase> { };
+
+TEST_P(HeaderSectionsEditorCases, EndsWithTheseRowsControlsAndSections)
+{
+    const TEditorCase& c = GetParam();
+    AddSections(c.Before);
+    std::vector<std::string> rows;
+    std::string shown;
+    TModalAnswer answer = c.End == TModalAnswerKind::Escape ? PressEscape() : PressModalResult(mrOK);
+    std::int32_t result = Edit(
+        [&](TDialogClass& d) {
+            c.Act(d);
+            rows = Rows(*d.SectionsListBox);
+            shown = Shown(d);
+        },
+        answer);
+    EXPECT_EQ(rows, c.Rows);
+    EXPECT_EQ(shown, c.Shown);
+    EXPECT_EQ(Sections(), c.After);
+    EXPECT_EQ(result, c.Result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeaderSectionsEditorCases, ::testing::ValuesIn(EditorCases),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(HeaderSectionsEditorTest, ClosingTheFrameRestoresTheSections)
+{
+    AddSections(ThreeSections);
+    std::int32_t result = Edit(
+        [&](TDialogClass& d) {
+            d.NewButtonOnClick(nullptr);
+            d.TextEdit->SetText("gone");
+            // The frame's close command, as its system menu sends it.
+            d.Close();
+        },
+        PressButtonCaption("OK"));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Sections(), (std::vector<std::string> { "A/50/0/10000/0/0/CS", "B/60/10/500/1/0/CS", "C/70/0/10000/2/1/CS" }));
+}
+
+TEST_F(HeaderSectionsEditorTest, SectionsOfNoHeaderAreNotEdited)
+{
+    std::unique_ptr<TCustomHeaderSections> loose(Create<TCustomHeaderSections>(nullptr));
+    loose->Add();
+    std::size_t dialogs = ModalCaptures().size();
+    TObject* value = loose.get();
+    const TComponentClass* editorClass = FindPropertyEditor(value);
+    ASSERT_NE(editorClass, nullptr);
+    std::unique_ptr<TComponent> editor(CreateComponent(*editorClass, nullptr));
+    EXPECT_EQ(dynamic_cast<TClassPropertyEditor*>(editor.get())->Edit(value), 3);
+    EXPECT_EQ(ModalCaptures().size(), dialogs) << "no dialog was shown";
+    EXPECT_EQ(loose->Count(), 1);
+}
+
+TEST_F(HeaderSectionsEditorTest, ASectionDestroyedBehindTheDialogIsNotUsed)
+{
+    AddSections(ThreeSections);
+    std::vector<std::string> rows;
+    std::int32_t result = Edit(
+        [&](TDialogClass& d) {
+            d.SectionsListBox->SetItemIndex(1);
+            delete Header->Sections()->Items(1);
+            d.TextEdit->SetText("typed");
+            d.UpdateButtonOnClick(nullptr);
+            EXPECT_EQ(d.CurrentSection, nullptr);
+            rows = Rows(*d.SectionsListBox);
+        },
+        PressModalResult(mrOK));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(rows, (std::vector<std::string> { "0 - A", "1 - B", "2 - C" }));
+    EXPECT_EQ(Sections(), (std::vector<std::string> { "A/50/0/10000/0/0/CS", "C/70/0/10000/2/1/CS" }));
+}
+
+// One control of the dialog: its class, place and size, and caption and hint.
+struct TPlacedControl {
+    const char* Class;
+    int Left, Bottom, Width, Height;
+    const char* Caption;
+    const char* Hint;
+};
+
+const TPlacedControl HeaderDialogLayout[] = {
+    { "TGroupBox", 10, 50, 180, 260, "Sections", "" },
+    { "TListBox", 20, 100, 160, 190, "", "" },
+    { "TButton", 20, 60, 70, 30, "New", "Create a new section" },
+    { "TButton", 100, 60, 70, 30, "Delete", "Delete section" },
+    { "TGroupBox", 200, 50, 220, 260, "Section properties", "" },
+    { "TLabel", 210, 260, 50, 20, "Text", "" },
+    { "TEdit", 280, 265, 130, 20, "", "" },
+    { "TLabel", 210, 230, 100, 20, "Width", "" },
+    { "TEdit", 280, 235, 130, 20, "", "" },
+    { "TLabel", 210, 200, 60, 20, "Min/max", "" },
+    { "TEdit", 280, 205, 60, 20, "", "" },
+    { "TEdit", 350, 205, 60, 20, "", "" },
+    { "TLabel", 210, 170, 100, 20, "Style", "" },
+    { "TComboBox", 280, 175, 130, 20, "", "" },
+    { "TLabel", 210, 140, 100, 20, "Alignment", "" },
+    { "TComboBox", 280, 145, 130, 20, "", "" },
+    { "TCheckBox", 210, 115, 180, 20, "Allow click", "" },
+    { "TCheckBox", 210, 95, 180, 20, "Allow size", "" },
+    { "TButton", 210, 60, 170, 30, "Update", "Update the section" },
+    { "TBitBtn", 10, 10, 90, 30, "OK", "" },
+    { "TBitBtn", 110, 10, 90, 30, "Cancel", "" },
+    { "TBitBtn", 210, 10, 90, 30, "Help", "" },
+};
+
+BoundedString CaptionOf(TControl* control)
+{
+    if (auto* c = dynamic_cast<TButton*>(control))
+        return c->Caption();
+    if (auto* c = dynamic_cast<TButtonControl*>(control))
+        return c->Caption();
+    if (auto* c = dynamic_cast<TGroupBox*>(control))
+        return c->Caption();
+    if (auto* c = dynamic_cast<TLabel*>(control))
+        return c->Caption();
+    return {};
+}
+
+TEST_F(HeaderSectionsEditorTest, TheDialogHoldsEveryControlWhereTheTablePutsIt)
+{
+    AddSections(ThreeSections);
+    std::filesystem::create_directories(ArtifactDir());
+    std::filesystem::path png = ArtifactDir() / "header-sections-editor.png";
+    Edit(
+        [&](TDialogClass& d) {
+            EXPECT_EQ(d.Caption(), "Header sections");
+            EXPECT_EQ(d.Width(), 435);
+            EXPECT_EQ(d.Height(), 350);
+            ASSERT_EQ(d.ControlCount(), static_cast<int>(std::size(HeaderDialogLayout)));
+            for (int i = 0; i < d.ControlCount(); ++i) {
+                const TPlacedControl& want = HeaderDialogLayout[i];
+                TControl* control = d.Controls(i);
+                SCOPED_TRACE(std::to_string(i) + " " + want.Class + " " + want.Caption);
+                EXPECT_EQ(control->ClassName(), want.Class);
+                EXPECT_EQ(control->Owner(), &d);
+                EXPECT_EQ(control->ControlCount(), 0) << "the group boxes are only frames";
+                EXPECT_EQ((std::vector<int> { control->Left(), control->Bottom(), control->Width(), control->Height() }),
+                    (std::vector<int> { want.Left, want.Bottom, want.Width, want.Height }));
+                EXPECT_EQ(CaptionOf(control), want.Caption);
+                EXPECT_EQ(control->Hint(), want.Hint);
+                // Nothing reaches outside the client area.
+                EXPECT_LE(control->Left() + control->Width(), d.ClientWidth());
+                EXPECT_LE(control->Bottom() + control->Height(), d.ClientHeight());
+            }
+            auto* ok = dynamic_cast<TBitBtn*>(d.Controls(19));
+            auto* cancel = dynamic_cast<TBitBtn*>(d.Controls(20));
+            auto* help = dynamic_cast<TBitBtn*>(d.Controls(21));
+            ASSERT_TRUE(ok && cancel && help);
+            EXPECT_EQ((std::vector<int> { ok->Kind(), cancel->Kind(), help->Kind() }), (std::vector<int> { 1, 2, 3 }));
+            EXPECT_TRUE(ok->Default());
+            EXPECT_TRUE(cancel->Cancel());
+            EXPECT_EQ(help->ModalResult(), mrNone);
+            EXPECT_TRUE(d.WidthEdit->NumbersOnly() && d.MinWidthEdit->NumbersOnly() && d.MaxWidthEdit->NumbersOnly());
+            EXPECT_FALSE(d.TextEdit->NumbersOnly());
+            EXPECT_TRUE(SaveImagePng(RenderForm(d), png.string()));
+        },
+        PressEscape());
+    EXPECT_TRUE(std::filesystem::exists(png));
+}
+
+} // namespace
