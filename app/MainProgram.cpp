@@ -3,6 +3,7 @@
 #include "app/MainFormUnit.h"
 #include "controls/CustomHeaderControl.h"
 #include "controls/CustomMemo.h"
+#include "controls/coolbar2.h"
 #include "controls/MultiColumnListBox.h"
 #include "controls/SystemIconUnit.h"
 #include "dialogs/MessageDialogsUnit.h"
@@ -10,6 +11,7 @@
 #include "language/RVKLanguageUnit.h"
 #include "platform/core/FormReader.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ComCtrls.h"
 #include "platform/widgets/PublishedProperties.h"
 #include "platform/widgets/RunTime.h"
 #include "resources/ProgramIconResource.h"
@@ -20,13 +22,17 @@
 
 namespace {
 
-// The class library's units up to its dialogs unit: their published tables.
-void PlatformUnitsInitialization() { RegisterPlatformPublishedClasses(); }
+// The class library's units up to its dialogs unit: their published tables and the
+// header control's class.
+void PlatformUnitsInitialization()
+{
+    RegisterPlatformPublishedClasses();
+    ComCtrlsInitialization();
+}
 
-// The platform's tab controls and the cool bar need nothing at start-up yet; their
-// slots keep the places the module order gives them.
+// The platform's tab controls need nothing at start-up yet; their slot keeps the place
+// the module order gives it.
 void PlatformTabsInitialization() { }
-void CoolBar2Initialization() { }
 
 const TUnitInitialization UnitTable[] = {
     { "platform", PlatformUnitsInitialization },

@@ -7,6 +7,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Forms.h"
+#include "platform/widgets/HeaderLogic.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -177,9 +178,6 @@ private:
     TCursor FForcedCursor = crDefault;
     TCustomHeaderSectionsClass FSectionsClass = nullptr;
 };
-
-// The block name under which a header keeps its sections in a stored definition.
-inline constexpr const char* HeaderBlockName = "rnHeaders";
 
 // Registers TCustomHeaderControl with the class registry; run once at start-up.
 void CustomHeaderControlInitialization();

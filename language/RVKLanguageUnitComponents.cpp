@@ -1,5 +1,6 @@
 #include "language/RVKLanguageUnitComponents.h"
 
+#include "controls/coolbar2.h"
 #include "platform/core/SysUtils.h"
 #include "platform/widgets/Buttons.h"
 #include "platform/widgets/CheckControls.h"
@@ -53,9 +54,19 @@ private:
 
 BoundedString Indexed(const char* name, int index) { return BoundedString(name) + IntToStr(index); }
 
-// The cool bar is not part of this build yet; its row keeps its place in the order and
-// matches nothing until it is.
-bool CoolBarTexts(TComponent*, TComponentTexts&) { return false; }
+bool CoolBarTexts(TComponent* c, TComponentTexts& texts)
+{
+    auto* bar = dynamic_cast<TCoolBar2*>(c);
+    if (!bar)
+        return false;
+    TCoolSections2* sections = bar->Sections();
+    // The number of sections is taken once, before the loop.
+    int count = sections->Count();
+    for (int i = 0; i < count; ++i)
+        if (texts.TranslateProperty(Indexed("Item", i)))
+            sections->Items(i)->SetText(texts.Text());
+    return true;
+}
 
 // The table's rows in order; the first row whose class the component is (or derives
 // from) handles it, and only forms lead further down.

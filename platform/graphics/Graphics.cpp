@@ -352,6 +352,14 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
     ::Paint(*this, QRect(topLeft, image.size()), [&](QPainter& painter) { painter.drawImage(topLeft, image); });
 }
 
+void TCanvas::DrawPart(int x, int y, const TBitmap& bitmap, int sourceX, int sourceY, int w, int h)
+{
+    const QImage& image = bitmap.Private().Image;
+    QRect source(sourceX, image.height() - sourceY - h, w, h);
+    QPoint topLeft(x, FPrivate->Height - y - h);
+    ::Paint(*this, QRect(topLeft, source.size()), [&](QPainter& painter) { painter.drawImage(topLeft, image, source); });
+}
+
 void TCanvas::DrawMasked(int x, int y, const TBitmap& bitmap, const TBitmap& mask)
 {
     const QImage& image = bitmap.Private().Image;
@@ -405,6 +413,35 @@ void TBitmap::SetPixels(int x, int y, TColor color)
     image.setPixel(x, qy, ColorToRGB(color) | 0xFF000000u);
 }
 
+std::unique_ptr<TBitmap> TBitmap::Copy() const
+{
+    auto copy = std::make_unique<TBitmap>(0, 0);
+    copy->FPrivate->Image = FPrivate->Image.copy();
+    TCanvasPrivate& canvas = copy->Canvas().Private();
+    canvas.Image = &copy->FPrivate->Image;
+    canvas.Width = copy->FPrivate->Image.width();
+    canvas.Height = copy->FPrivate->Image.height();
+    return copy;
+}
+
+void DrawMaskedImage(TCanvas& canvas, int x, int y, const TBitmap& bitmap, const TBitmap* mask)
+{
+    int height = canvas.Private().Height;
+    auto blit = [&](const QImage& image, QPainter::CompositionMode mode) {
+        QPoint topLeft(x, height - y - image.height());
+        Paint(canvas, QRect(topLeft, image.size()), [&](QPainter& painter) {
+            painter.setCompositionMode(mode);
+            painter.drawImage(topLeft, image);
+        });
+    };
+    if (mask) {
+        blit(mask->Private().Image, QPainter::RasterOp_SourceAndDestination);
+        blit(bitmap.Private().Image, QPainter::RasterOp_SourceOrDestination);
+    } else {
+        blit(bitmap.Private().Image, QPainter::CompositionMode_SourceOver);
+    }
+}
+
 TImageList::TImageList(TComponent* owner)
     : TComponent(owner)
 {
@@ -432,6 +469,20 @@ int TImageList::Add(const TBitmap& image, const TBitmap* mask)
 }
 
 void TImageList::Clear() { FImages.clear(); }
+
+std::unique_ptr<TBitmap> TImageList::GetBitmap(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return FImages[static_cast<std::size_t>(index)].Image->Copy();
+}
+
+std::unique_ptr<TBitmap> TImageList::GetMask(int index) const
+{
+    if (index < 0 || index >= Count() || !FImages[static_cast<std::size_t>(index)].Mask)
+        return nullptr;
+    return FImages[static_cast<std::size_t>(index)].Mask->Copy();
+}
 
 void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const
 {

@@ -177,6 +177,9 @@ public:
     int TextHeight(std::string_view text) const;
     // The bitmap with its lower-left corner at (X, Y).
     void Draw(int x, int y, const TBitmap& bitmap);
+    // The W x H piece of the bitmap whose lower-left pixel is (SourceX, SourceY), with
+    // its lower-left pixel at (X, Y).
+    void DrawPart(int x, int y, const TBitmap& bitmap, int sourceX, int sourceY, int w, int h);
     // The bitmap where the mask is black; where it is white the picture stays.
     void DrawMasked(int x, int y, const TBitmap& bitmap, const TBitmap& mask);
 
@@ -205,6 +208,8 @@ public:
     // The colour at (X, Y) as 0x00RRGGBB; black outside the picture.
     TColor Pixels(int x, int y) const;
     void SetPixels(int x, int y, TColor color);
+    // A picture of its own with the same size and pixels.
+    std::unique_ptr<TBitmap> Copy() const;
     // Draws on the bitmap.
     TCanvas& Canvas() noexcept { return *FCanvas; }
 
@@ -228,6 +233,10 @@ public:
     // Draws image Index with its lower-left corner at (X, Y), through its mask when it
     // has one. Raises EListError for an index outside 0..Count-1.
     void Draw(TCanvas& canvas, int x, int y, int index) const;
+    // Temporary copies of image Index and of its mask, for a caller to change and
+    // release; nullptr for an index outside 0..Count-1 (and for a missing mask).
+    std::unique_ptr<TBitmap> GetBitmap(int index) const;
+    std::unique_ptr<TBitmap> GetMask(int index) const;
 
 private:
     struct TImage {
@@ -236,6 +245,12 @@ private:
     };
     std::vector<TImage> FImages;
 };
+
+// Draws Bitmap with its lower-left pixel at (X, Y). With a mask the mask is combined
+// into the canvas by AND first and the picture by OR after it, so the picture's pixels
+// show where the mask is black and the canvas stays where it is white; without a mask
+// the picture is copied.
+void DrawMaskedImage(TCanvas& canvas, int x, int y, const TBitmap& bitmap, const TBitmap* mask);
 
 namespace published {
 

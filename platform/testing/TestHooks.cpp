@@ -3,6 +3,9 @@
 #include "platform/widgets/ControlsPrivate.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWindow>
@@ -33,6 +36,25 @@ TColor TTestImage::Pixel(int x, int y) const
 }
 
 bool TTestImage::SavePng(const std::string& path) const { return FPrivate->Image.save(ToQString(path), "PNG"); }
+
+void TestSetPointerPosition(int x, int y)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    int height = screen ? screen->geometry().height() : 0;
+    QCursor::setPos(x, height - 1 - y);
+}
+
+bool TestWaitUntil(const std::function<bool()>& done, int timeoutMilliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMilliseconds)
+            return done();
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
 
 void SetTextAntialiasing(bool on) { GTextAntialiasing = on; }
 

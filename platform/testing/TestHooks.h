@@ -3,6 +3,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/widgets/Controls.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,13 @@ void TestMouseRelease(TControl& control, TMouseButton button, TShiftState shift,
 // A double click as the toolkit's input sends it; the control sees press, release,
 // double click, release.
 void TestMouseDoubleClick(TControl& control, TMouseButton button, TShiftState shift, int x, int y);
+
+// Puts the screen's pointer at (X, Y) in screen coordinates (origin bottom-left), as a
+// user moving the mouse does; the window under it gets the move once events run.
+void TestSetPointerPosition(int x, int y);
+// Runs pending events until Done answers True or the time is up; answers Done's last
+// word. For waiting on timers without a fixed sleep.
+bool TestWaitUntil(const std::function<bool()>& done, int timeoutMilliseconds);
 
 // Runs the toolkit's pending events (delayed layouts, posted repaints).
 void TestProcessEvents();

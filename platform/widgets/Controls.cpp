@@ -325,8 +325,23 @@ QCursor CursorFor(TCursor cursor)
     return QCursor(CursorShape(cursor));
 }
 
+namespace {
+
+// Every control's toolkit side, so a window under the pointer can be traced back to its
+// control.
+std::vector<TControlPrivate*>& LiveControls()
+{
+    static std::vector<TControlPrivate*> controls;
+    return controls;
+}
+
+} // namespace
+
+TControlPrivate::TControlPrivate() { LiveControls().push_back(this); }
+
 TControlPrivate::~TControlPrivate()
 {
+    std::erase(LiveControls(), this);
     *Alive = false;
     delete Widget;
 }
@@ -1152,6 +1167,23 @@ int TScreen::Width() const
 }
 
 int TScreen::Height() const { return ScreenHeight(); }
+
+TPoint TScreen::CursorPos() const
+{
+    QPoint position = QCursor::pos();
+    return { position.x(), ScreenHeight() - 1 - position.y() };
+}
+
+TControl* TScreen::ControlAtPos(const TPoint& position) const
+{
+    QWidget* widget = QApplication::widgetAt(QPoint(position.X, ScreenHeight() - 1 - position.Y));
+    // The innermost control wins: a native control's inner views belong to it.
+    for (; widget; widget = widget->parentWidget())
+        for (TControlPrivate* impl : LiveControls())
+            if (impl->Widget == widget && impl->Control && *impl->Alive)
+                return impl->Control;
+    return nullptr;
+}
 
 const TStrings& TScreen::Fonts()
 {

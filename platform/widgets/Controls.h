@@ -335,6 +335,12 @@ public:
     int Width() const;
     int Height() const;
 
+    // The pointer's position in screen coordinates (origin bottom-left).
+    TPoint CursorPos() const;
+    // The control whose window lies under the screen point, innermost first; nullptr
+    // over no window of the program.
+    TControl* ControlAtPos(const TPoint& position) const;
+
     // The face names the desktop offers.
     const TStrings& Fonts();
     // The font of that face (one of Fonts, any case) and point size; the same object

@@ -24,7 +24,7 @@
 // custom-painted widget; a native control passes its own (a descendant holding the
 // toolkit's view).
 struct TControlPrivate {
-    TControlPrivate() = default;
+    TControlPrivate();
     virtual ~TControlPrivate();
     TControlPrivate(const TControlPrivate&) = delete;
     TControlPrivate& operator=(const TControlPrivate&) = delete;

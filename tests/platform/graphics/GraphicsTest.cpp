@@ -334,3 +334,88 @@ TEST(GraphicsTest, ScreenFontsAreSharedPerFaceAndSize)
 }
 
 } // namespace
+
+TEST(GraphicsTest, BitmapCopyIsIndependentAndCountsFromTheLowerLeft)
+{
+    TBitmap original(3, 2);
+    original.SetPixels(0, 0, clRed);
+    original.SetPixels(2, 1, clBlue);
+    std::unique_ptr<TBitmap> copy = original.Copy();
+    ASSERT_EQ(copy->Width(), 3);
+    ASSERT_EQ(copy->Height(), 2);
+    EXPECT_EQ(copy->Pixels(0, 0), clRed);
+    EXPECT_EQ(copy->Pixels(2, 1), clBlue);
+    original.SetPixels(0, 0, clLime);
+    EXPECT_EQ(copy->Pixels(0, 0), clRed) << "the copy keeps its own pixels";
+    // Its canvas draws on the copy, in the same coordinates.
+    copy->Canvas().FillRect({ 1, 0, 1, 0 }, clYellow);
+    EXPECT_EQ(copy->Pixels(1, 0), clYellow);
+    EXPECT_EQ(original.Pixels(1, 0), clBlack);
+}
+
+TEST(GraphicsTest, ImageListHandsOutTemporaryCopies)
+{
+    TImageList list(nullptr);
+    TBitmap image(2, 2);
+    image.SetPixels(1, 1, clRed);
+    TBitmap mask(2, 2);
+    mask.SetPixels(0, 0, clWhite);
+    list.Add(image, &mask);
+    list.Add(image, nullptr);
+    std::unique_ptr<TBitmap> got = list.GetBitmap(0);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->Pixels(1, 1), clRed);
+    got->SetPixels(1, 1, clBlue);
+    EXPECT_EQ(list.GetBitmap(0)->Pixels(1, 1), clRed) << "changing a copy leaves the list's image";
+    ASSERT_NE(list.GetMask(0), nullptr);
+    EXPECT_EQ(list.GetMask(0)->Pixels(0, 0), clWhite);
+    EXPECT_EQ(list.GetMask(1), nullptr) << "no mask";
+    for (int bad : { -1, 2 }) {
+        EXPECT_EQ(list.GetBitmap(bad), nullptr) << bad;
+        EXPECT_EQ(list.GetMask(bad), nullptr) << bad;
+    }
+}
+
+// AND with the mask, then OR with the picture: black mask pixels take the picture,
+// white ones keep the canvas, and a picture pixel that is not black under a white mask
+// pixel adds its bits to the canvas.
+TEST(GraphicsTest, DrawMaskedImageCombinesByAndThenOr)
+{
+    TBitmap canvasBitmap(4, 1);
+    canvasBitmap.Canvas().FillRect({ 0, 0, 3, 0 }, 0x00FF00);
+    TBitmap image(4, 1);
+    image.SetPixels(0, 0, 0xFF0000);
+    image.SetPixels(1, 0, 0x000000);
+    image.SetPixels(2, 0, 0x0000FF);
+    image.SetPixels(3, 0, 0xFF0000);
+    TBitmap mask(4, 1);
+    mask.SetPixels(0, 0, clBlack);
+    mask.SetPixels(1, 0, clWhite);
+    mask.SetPixels(2, 0, clWhite);
+    mask.SetPixels(3, 0, clBlack);
+    DrawMaskedImage(canvasBitmap.Canvas(), 0, 0, image, &mask);
+    EXPECT_EQ(canvasBitmap.Pixels(0, 0), 0xFF0000u);
+    EXPECT_EQ(canvasBitmap.Pixels(1, 0), 0x00FF00u);
+    EXPECT_EQ(canvasBitmap.Pixels(2, 0), 0x00FFFFu);
+    EXPECT_EQ(canvasBitmap.Pixels(3, 0), 0xFF0000u);
+    // Without a mask the picture is copied.
+    DrawMaskedImage(canvasBitmap.Canvas(), 1, 0, image, nullptr);
+    EXPECT_EQ(canvasBitmap.Pixels(1, 0), 0xFF0000u);
+    EXPECT_EQ(canvasBitmap.Pixels(2, 0), 0x000000u);
+}
+
+TEST(GraphicsTest, DrawPartCopiesAPieceCountedFromTheLowerLeft)
+{
+    TBitmap source(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            source.SetPixels(x, y, static_cast<TColor>(0x100000 * (x + 1) + 0x10 * (y + 1)));
+    TBitmap target(4, 4);
+    target.Canvas().DrawPart(2, 1, source, 1, 0, 2, 2);
+    EXPECT_EQ(target.Pixels(2, 1), source.Pixels(1, 0));
+    EXPECT_EQ(target.Pixels(3, 1), source.Pixels(2, 0));
+    EXPECT_EQ(target.Pixels(2, 2), source.Pixels(1, 1));
+    EXPECT_EQ(target.Pixels(3, 2), source.Pixels(2, 1));
+    EXPECT_EQ(target.Pixels(1, 1), clBlack);
+    EXPECT_EQ(target.Pixels(2, 3), clBlack);
+}

@@ -587,3 +587,25 @@ TEST(ControlsTest, DosSleepWaits)
 }
 
 } // namespace
+
+TEST(ScreenPointer, ThePointerPositionAndTheControlUnderIt)
+{
+    std::unique_ptr<TControl> window(Create<TControl>(nullptr));
+    window->SetBounds(100, 120, 80, 60);
+    TControl* inner = Create<TControl>(window.get());
+    inner->SetParent(window.get());
+    inner->SetBounds(10, 10, 20, 20);
+    window->Show();
+    TestProcessEvents();
+    TestSetPointerPosition(115, 135);
+    EXPECT_EQ(Screen().CursorPos(), (TPoint { 115, 135 }));
+    struct Case {
+        TPoint At;
+        TControl* Expected;
+    } cases[] = { { { 115, 135 }, inner }, { { 105, 125 }, window.get() }, { { 179, 179 }, window.get() },
+        { { 181, 150 }, nullptr }, { { 99, 150 }, nullptr } };
+    for (const Case& c : cases)
+        EXPECT_EQ(Screen().ControlAtPos(c.At), c.Expected) << c.At.X << "," << c.At.Y;
+    window.reset();
+    EXPECT_EQ(Screen().ControlAtPos({ 115, 135 }), nullptr) << "a destroyed window is no control";
+}

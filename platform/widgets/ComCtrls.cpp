@@ -1,0 +1,519 @@
+#include "platform/widgets/ComCtrls.h"
+
+#include "platform/core/FormReader.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr TColor BevelLight = 0xFFFFFF;
+constexpr TColor BevelDark = 0x808080;
+
+THeaderSections* CreateHeaderSections(TComponent* owner) { return Create<THeaderSections>(owner); }
+
+TRect Shrunk(const TRect& r, int by) { return { r.Left + by, r.Bottom + by, r.Right - by, r.Top - by }; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// THeaderSection
+
+THeaderSection::THeaderSection(TCollection* collection)
+    : TCollectionItem(collection)
+{
+}
+
+THeaderSection::~THeaderSection()
+{
+    if (THeaderControl* header = HeaderControl())
+        header->ForgetSection(this);
+}
+
+THeaderControl* THeaderSection::HeaderControl() const
+{
+    auto* sections = dynamic_cast<THeaderSections*>(Collection());
+    return sections ? sections->HeaderControl() : nullptr;
+}
+
+void THeaderSection::Assign(const TPersistent* source)
+{
+    auto* other = dynamic_cast<const THeaderSection*>(source);
+    if (!other || other == this)
+        return;
+    FMinWidth = other->FMinWidth;
+    FMaxWidth = other->FMaxWidth;
+    FAlignment = other->FAlignment;
+    FStyle = other->FStyle;
+    FAllowClick = other->FAllowClick;
+    FAllowSize = other->FAllowSize;
+    SetWidth(other->FWidth);
+    SetText(other->Text());
+}
+
+BoundedString THeaderSection::Text() const { return FText ? *FText : BoundedString(); }
+
+void THeaderSection::SetText(const BoundedString& text)
+{
+    if (FText && *FText == text)
+        return;
+    FText = text;
+    Changed(false);
+}
+
+void THeaderSection::SetWidth(std::int32_t width)
+{
+    if (width < FMinWidth)
+        width = FMinWidth;
+    if (width > FMaxWidth)
+        width = FMaxWidth;
+    if (width == FWidth)
+        return;
+    FWidth = width;
+    Changed(true);
+}
+
+void THeaderSection::SetMinWidth(std::int32_t minWidth)
+{
+    FMinWidth = std::min(std::max(minWidth, 0), FMaxWidth);
+    SetWidth(FWidth);
+}
+
+void THeaderSection::SetMaxWidth(std::int32_t maxWidth)
+{
+    FMaxWidth = std::max(std::min(maxWidth, MaxSectionWidth), FMinWidth);
+    SetWidth(FWidth);
+}
+
+void THeaderSection::SetAlignment(std::int32_t alignment)
+{
+    if (alignment == FAlignment)
+        return;
+    FAlignment = alignment;
+    Changed(false);
+}
+
+void THeaderSection::SetStyle(std::int32_t style)
+{
+    if (style == FStyle)
+        return;
+    FStyle = style;
+    Changed(false);
+}
+
+std::int32_t THeaderSection::Left() const
+{
+    TCollection* collection = Collection();
+    if (!collection)
+        return 0;
+    THeaderControl* header = HeaderControl();
+    std::int32_t spacing = header ? header->Spacing() : 0;
+    std::int32_t left = 0;
+    for (int i = 0; i < collection->Count(); ++i) {
+        auto* section = static_cast<THeaderSection*>(collection->Items(i));
+        if (section == this)
+            break;
+        left += section->FWidth + 1 + spacing;
+    }
+    return left;
+}
+
+// ---------------------------------------------------------------------------------
+// THeaderSections
+
+THeaderSections::THeaderSections(TComponent* owner)
+    : TCollection(owner)
+{
+}
+
+void THeaderSections::SetupDefaults()
+{
+    TCollection::SetupDefaults();
+    SetName("HeaderSections");
+    FHeaderControl = dynamic_cast<THeaderControl*>(Owner());
+    SetItemClass(ItemClassOf<THeaderSection>());
+}
+
+THeaderSection* THeaderSections::Add() { return static_cast<THeaderSection*>(TCollection::Add()); }
+
+THeaderSection* THeaderSections::Items(int index) const
+{
+    return static_cast<THeaderSection*>(TCollection::Items(index));
+}
+
+void THeaderSections::Update(TCollectionItem* item)
+{
+    if (!FHeaderControl)
+        return;
+    if (!item)
+        FHeaderControl->Invalidate();
+    else
+        FHeaderControl->InvalidateSection(static_cast<THeaderSection*>(item));
+}
+
+// ---------------------------------------------------------------------------------
+// THeaderControl
+
+THeaderControl::THeaderControl(TComponent* owner)
+    : TControl(owner)
+{
+}
+
+THeaderControl::~THeaderControl()
+{
+    if (FSections) {
+        // The sections go while the header is still whole, without calling back into it.
+        FSections->FHeaderControl = nullptr;
+        FMouse = {};
+        delete FSections;
+        FSections = nullptr;
+    }
+}
+
+void THeaderControl::SetupDefaults()
+{
+    TControl::SetupDefaults();
+    SetAlign(alTop);
+    SetColor(clDlgWindow);
+    SetName("HeaderControl");
+    FSectionsClass = CreateHeaderSections;
+    SetHeight(50);
+    FSpacing = 1;
+    FBevelWidth = 1;
+    FMouse = {};
+    IncludeStyle(csDesignInteractive);
+    IncludeStyle(csClipChildren);
+}
+
+THeaderSections* THeaderControl::Sections()
+{
+    if (!FSections)
+        FSections = FSectionsClass ? FSectionsClass(this) : CreateHeaderSections(this);
+    return FSections;
+}
+
+void THeaderControl::SetSections(const THeaderSections* value) { Sections()->Assign(value); }
+
+void THeaderControl::SetSpacing(std::int32_t spacing)
+{
+    FSpacing = std::max(spacing, 0);
+    Invalidate();
+}
+
+void THeaderControl::SetBevelWidth(std::int32_t bevelWidth)
+{
+    FBevelWidth = std::clamp(bevelWidth, 1, 20);
+    Invalidate();
+}
+
+THeaderSection* THeaderControl::GetSectionAt(int x, int y)
+{
+    if (!FSections || y <= 1 || y >= Height() - 1)
+        return nullptr;
+    std::int32_t left = 0;
+    for (int i = 0; i < FSections->Count(); ++i) {
+        THeaderSection* section = FSections->Items(i);
+        std::int32_t right = left + section->Width();
+        if (x > left + 1 && x < right - 1)
+            return section;
+        left = right + 1 + FSpacing;
+    }
+    return nullptr;
+}
+
+THeaderSection* THeaderControl::GetSizingSectionAt(int x)
+{
+    if (!FSections)
+        return nullptr;
+    // In index order, so the zone at a boundary belongs to the section on its left.
+    std::int32_t left = 0;
+    for (int i = 0; i < FSections->Count(); ++i) {
+        THeaderSection* section = FSections->Items(i);
+        std::int32_t right = left + section->Width();
+        if (section->AllowSize() && right - 2 < x && x < right + 2)
+            return section;
+        left = right + 1 + FSpacing;
+    }
+    return nullptr;
+}
+
+void THeaderControl::InvalidateSection(THeaderSection* section)
+{
+    std::int32_t left = section->Left();
+    // Exclusive edges: the columns Left..Right and every row.
+    InvalidateRect({ left, 0, left + section->Width() + 1, Height() });
+    Update();
+}
+
+void THeaderControl::ForgetSection(THeaderSection* section)
+{
+    if (FMouse.Forget(section)) {
+        SetMouseCapture(false);
+        SetCursor(crDefault);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Painting
+
+void THeaderControl::Paint(const TRect& updateRect)
+{
+    TCanvas& canvas = Canvas();
+    canvas.SetFont(Font());
+    canvas.SetBrushColor(Color());
+    canvas.SetPenColor(PenColor());
+    canvas.FillRect(updateRect, Color());
+    if (FSections) {
+        TRect r = ClientRect();
+        for (int i = 0; i < FSections->Count(); ++i) {
+            THeaderSection* section = FSections->Items(i);
+            r.Right = std::min(r.Left + section->Width(), Width() - 1);
+            TRect visible;
+            if (IntersectRect(visible, r, updateRect)) {
+                canvas.SetClipRect(visible);
+                bool pressed = section == FMouse.PressedSection;
+                if (section->Style() == 1 && OnDrawSection)
+                    OnDrawSection(this, section, r, pressed);
+                else
+                    DrawSection(section, r, pressed);
+            }
+            r.Left += section->Width() + 1 + FSpacing;
+            if (r.Left >= Width())
+                break;
+        }
+    }
+    canvas.DeleteClipRegion();
+}
+
+void THeaderControl::DrawSection(THeaderSection* section, const TRect& r, bool pressed)
+{
+    TCanvas& canvas = Canvas();
+    BoundedString text = section->Text();
+    int tw = canvas.TextWidth(text.View());
+    int th = canvas.TextHeight(text.View());
+    int x = section->Alignment() == 0 ? r.Left + 3
+        : section->Alignment() == 1   ? r.Right - 3 - tw
+                                      : r.Left + (r.Right - r.Left - tw) / 2;
+    x = std::max(x, r.Left + 3) + (pressed ? 1 : 0);
+    int y = std::max(r.Bottom + (r.Top - r.Bottom - th) / 2, r.Bottom + 3) - (pressed ? 1 : 0);
+    canvas.FillRect(Shrunk(r, FBevelWidth), Color());
+    canvas.SetBackMix(bmTransparent);
+    canvas.SetPenColor(PenColor());
+    canvas.TextOut(x, y, text.View());
+    canvas.SetBackMix(bmOpaque);
+    TColor topLeft = pressed ? BevelDark : BevelLight;
+    TColor bottomRight = pressed ? BevelLight : BevelDark;
+    for (int i = 0; i < FBevelWidth; ++i) {
+        TRect b = Shrunk(r, i);
+        canvas.SetPenColor(topLeft);
+        canvas.Line(b.Left, b.Top, b.Right, b.Top);
+        canvas.Line(b.Left, b.Bottom, b.Left, b.Top);
+        canvas.SetPenColor(bottomRight);
+        canvas.Line(b.Left, b.Bottom, b.Right, b.Bottom);
+        canvas.Line(b.Right, b.Bottom, b.Right, b.Top);
+    }
+    canvas.SetPenColor(PenColor());
+}
+
+// ---------------------------------------------------------------------------------
+// Mouse
+
+void THeaderControl::DrawTrackLine()
+{
+    TCanvas& canvas = Canvas();
+    canvas.SetMode(pmNot);
+    canvas.Line(FMouse.TrackX, 0, FMouse.TrackX, Height());
+    canvas.SetMode(pmCopy);
+}
+
+void THeaderControl::BeginSizing(THeaderSection* section)
+{
+    SetCursor(SizingCursor);
+    FMouse.ForcedCursor = SizingCursor;
+    MarkMessageHandled();
+    FMouse.TrackSection = section;
+    FMouse.TrackX = section->Right();
+    DrawTrackLine();
+    SetMouseCapture(true);
+    FMouse.TrackState = hsDragBegun;
+    if (OnSectionTrack)
+        OnSectionTrack(this, section, FMouse.TrackX - section->Left(), hsDragBegun);
+}
+
+void THeaderControl::BeginClick(THeaderSection* section)
+{
+    FMouse.ClickSection = section;
+    FMouse.PressedSection = section;
+    InvalidateSection(section);
+    SetMouseCapture(true);
+}
+
+void THeaderControl::FlashSection(THeaderSection* section)
+{
+    FMouse.PressedSection = section;
+    InvalidateSection(section);
+    DosSleep(20);
+    FMouse.PressedSection = nullptr;
+    InvalidateSection(section);
+    if (OnSectionClick)
+        OnSectionClick(this, section);
+}
+
+void THeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TControl::MouseDown(button, shift, x, y);
+    if (button != mbLeft)
+        return;
+    if (THeaderSection* section = GetSizingSectionAt(x)) {
+        BeginSizing(section);
+        return;
+    }
+    // At design time a press on a section belongs to the form designer.
+    if (Designing())
+        return;
+    THeaderSection* section = GetSectionAt(x, y);
+    if (section && section->AllowClick())
+        BeginClick(section);
+}
+
+void THeaderControl::MouseMove(TShiftState shift, int x, int y)
+{
+    TControl::MouseMove(shift, x, y);
+    switch (FMouse.TrackState) {
+    case hsDragBegun:
+    case hsDragMoving: {
+        MarkMessageHandled();
+        DrawTrackLine();
+        int left = FMouse.TrackSection->Left();
+        FMouse.TrackX = std::min(std::max(x, left), Width());
+        DrawTrackLine();
+        FMouse.TrackState = hsDragMoving;
+        if (OnSectionTrack)
+            OnSectionTrack(this, FMouse.TrackSection, FMouse.TrackX - left, hsDragMoving);
+        return;
+    }
+    default:
+        break;
+    }
+    if (FMouse.ClickSection) {
+        THeaderSection* over = GetSectionAt(x, y);
+        if (over != FMouse.PressedSection) {
+            if (THeaderSection* raised = FMouse.PressedSection) {
+                FMouse.PressedSection = nullptr;
+                InvalidateSection(raised);
+            } else if (over == FMouse.ClickSection) {
+                FMouse.PressedSection = over;
+                InvalidateSection(over);
+            }
+        }
+    } else if (GetSizingSectionAt(x)) {
+        FMouse.ForcedCursor = SizingCursor;
+        Screen().SetPointer(SizingCursor);
+        MarkMessageHandled();
+        return;
+    }
+    if (FMouse.ForcedCursor != crDefault) {
+        FMouse.ForcedCursor = crDefault;
+        Screen().SetPointer(crDefault);
+    }
+}
+
+void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TControl::MouseUp(button, shift, x, y);
+    if (button != mbLeft)
+        return;
+    switch (FMouse.TrackState) {
+    case hsDragBegun:
+    case hsDragMoving: {
+        MarkMessageHandled();
+        DrawTrackLine();
+        SetMouseCapture(false);
+        SetCursor(crDefault);
+        FMouse.ForcedCursor = crDefault;
+        THeaderSection* section = FMouse.TrackSection;
+        int left = section->Left();
+        section->SetWidth(std::max(FMouse.TrackX, left) - left);
+        FMouse.TrackState = hsNoDrag;
+        // The drag is over before the handlers run: one of them may destroy the header.
+        FMouse.TrackSection = nullptr;
+        if (OnSectionTrack)
+            OnSectionTrack(this, section, section->Width(), hsNoDrag);
+        if (OnSectionResize)
+            OnSectionResize(this, section);
+        return;
+    }
+    default:
+        break;
+    }
+    if (THeaderSection* clicked = FMouse.ClickSection) {
+        THeaderSection* over = GetSectionAt(x, y);
+        SetMouseCapture(false);
+        FMouse.PressedSection = nullptr;
+        FMouse.ClickSection = nullptr;
+        InvalidateSection(clicked);
+        if (over == clicked && OnSectionClick)
+            OnSectionClick(this, clicked);
+    }
+}
+
+void THeaderControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TControl::MouseDblClick(button, shift, x, y);
+    if (button != mbLeft)
+        return;
+    THeaderSection* section = GetSectionAt(x, y);
+    if (section && section->AllowClick())
+        FlashSection(section);
+}
+
+// ---------------------------------------------------------------------------------
+// The "rnHeaders" block
+
+void THeaderControl::ReadPropertyResource(const BoundedString& name, const void* data, std::size_t length)
+{
+    if (name != HeaderBlockName) {
+        TControl::ReadPropertyResource(name, data, length);
+        return;
+    }
+    // The stored sections are added to those there already.
+    THeaderSections* sections = Sections();
+    for (const THeaderRecord& record : DecodeHeaderBlock(data, length)) {
+        THeaderSection* section = sections->Add();
+        section->SetText(record.Text);
+        section->SetStyle(record.Style);
+        section->SetAlignment(record.Alignment);
+        // The width goes in while the limits still hold their defaults; the two limit
+        // setters then clamp it again.
+        section->SetWidth(record.Width);
+        section->SetMinWidth(record.MinWidth);
+        section->SetMaxWidth(record.MaxWidth);
+        section->SetAllowClick(record.AllowClick);
+        section->SetAllowSize(record.AllowSize);
+    }
+}
+
+bool THeaderControl::WritePropertyResources(TResourceWriter& writer)
+{
+    if (!TControl::WritePropertyResources(writer))
+        return false;
+    if (!FSections || FSections->Count() == 0)
+        return true;
+    std::vector<THeaderRecord> records;
+    for (int i = 0; i < FSections->Count(); ++i) {
+        THeaderSection* s = FSections->Items(i);
+        records.push_back({ s->Text(), s->Style(), s->Width(), s->MinWidth(), s->MaxWidth(), s->AllowClick(),
+            s->AllowSize(), s->Alignment() });
+    }
+    std::string block = EncodeHeaderBlock(records);
+    return writer.WriteResource(HeaderBlockName, block.data(), block.size());
+}
+
+void ComCtrlsInitialization()
+{
+    using namespace published;
+    RegisterClasses<THeaderControl>();
+    RegisterPublished<THeaderControl, TControl>({
+        Integer<THeaderControl>("BevelWidth", &THeaderControl::BevelWidth, &THeaderControl::SetBevelWidth),
+        Integer<THeaderControl>("Spacing", &THeaderControl::Spacing, &THeaderControl::SetSpacing),
+    });
+}

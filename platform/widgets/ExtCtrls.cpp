@@ -1,0 +1,46 @@
+#include "platform/widgets/ExtCtrls.h"
+
+#include <QTimer>
+
+struct TTimerPrivate {
+    QTimer Timer;
+};
+
+TTimer::TTimer(TComponent* owner)
+    : TComponent(owner)
+    , FPrivate(std::make_unique<TTimerPrivate>())
+{
+    FPrivate->Timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&FPrivate->Timer, &QTimer::timeout, [this] {
+        if (!OnTimer)
+            return;
+        try {
+            OnTimer(this);
+        } catch (...) {
+            HandleEventException(std::current_exception());
+        }
+    });
+}
+
+TTimer::~TTimer() = default;
+
+void TTimer::SetInterval(std::uint32_t interval)
+{
+    FInterval = interval;
+    if (FEnabled)
+        Apply();
+}
+
+void TTimer::SetEnabled(bool enabled)
+{
+    FEnabled = enabled;
+    Apply();
+}
+
+void TTimer::Apply()
+{
+    if (FEnabled)
+        FPrivate->Timer.start(static_cast<int>(FInterval));
+    else
+        FPrivate->Timer.stop();
+}
