@@ -722,28 +722,16 @@ void RepaintSections(TCollection& sections)
     sections.EndUpdate();
 }
 
-namespace {
-
-constexpr const char* Untitled = "(Untitled)";
-
-template <class T>
-T* CreateCaptioned(TForm* dialog, int left, int bottom, int width, int height, const BoundedString& caption)
-{
-    T* control = CreateDialogControl<T>(dialog, left, bottom, width, height);
-    control->SetCaption(caption);
-    return control;
-}
-
-TButton* CreateButton(TForm* dialog, int left, int bottom, int width, const BoundedString& caption,
+TButton* CreateDialogButton(TForm* dialog, int left, int bottom, int width, const BoundedString& caption,
     const BoundedString& hint, TNotifyEvent onClick)
 {
-    auto* button = CreateCaptioned<TButton>(dialog, left, bottom, width, 30, caption);
+    auto* button = CreateCaptionedControl<TButton>(dialog, left, bottom, width, 30, caption);
     button->SetHint(hint);
     button->OnClick = std::move(onClick);
     return button;
 }
 
-TBitBtn* CreateBitBtn(TForm* dialog, int left, TBitBtnKind kind, const BoundedString& caption, const BoundedString& hint)
+TBitBtn* CreateDialogBitBtn(TForm* dialog, int left, TBitBtnKind kind, const BoundedString& caption, const BoundedString& hint)
 {
     auto* button = CreateDialogControl<TBitBtn>(dialog, left, 10, 90, 30);
     button->SetKind(kind);
@@ -753,7 +741,7 @@ TBitBtn* CreateBitBtn(TForm* dialog, int left, TBitBtnKind kind, const BoundedSt
     return button;
 }
 
-TComboBox* CreateComboBox(TForm* dialog, int left, int bottom, int width, std::initializer_list<const char*> items)
+TComboBox* CreateDialogComboBox(TForm* dialog, int left, int bottom, int width, std::initializer_list<const char*> items)
 {
     // The platform's combo box is a drop-down list: only its items can be chosen.
     auto* combo = CreateDialogControl<TComboBox>(dialog, left, bottom, width, 20);
@@ -768,6 +756,10 @@ TEdit* CreateNumberEdit(TForm* dialog, int left, int bottom, int width)
     edit->SetNumbersOnly(true);
     return edit;
 }
+
+namespace {
+
+constexpr const char* Untitled = "(Untitled)";
 
 } // namespace
 
@@ -808,35 +800,35 @@ void TCustomHeaderSectionsPropEditDialog::SetupDefaults()
         return [this, method](TObject* sender, int index) { (this->*method)(sender, index); };
     };
 
-    CreateCaptioned<TGroupBox>(this, 10, 50, 180, 260, "Sections");
+    CreateCaptionedControl<TGroupBox>(this, 10, 50, 180, 260, "Sections");
     SectionsListBox = CreateDialogControl<TListBox>(this, 20, 100, 160, 190);
     SectionsListBox->OnItemFocus = indexHandler(&Self::SectionsListBoxOnItemFocus);
-    CreateButton(this, 20, 60, 70, "New", "Create a new section", handler(&Self::NewButtonOnClick));
-    CreateButton(this, 100, 60, 70, "Delete", "Delete section", handler(&Self::DeleteButtonOnClick));
-    CreateCaptioned<TGroupBox>(this, 200, 50, 220, 260, "Section properties");
-    CreateCaptioned<TLabel>(this, 210, 260, 50, 20, "Text");
+    CreateDialogButton(this, 20, 60, 70, "New", "Create a new section", handler(&Self::NewButtonOnClick));
+    CreateDialogButton(this, 100, 60, 70, "Delete", "Delete section", handler(&Self::DeleteButtonOnClick));
+    CreateCaptionedControl<TGroupBox>(this, 200, 50, 220, 260, "Section properties");
+    CreateCaptionedControl<TLabel>(this, 210, 260, 50, 20, "Text");
     TextEdit = CreateDialogControl<TEdit>(this, 280, 265, 130, 20);
     TextEdit->OnChange = handler(&Self::TextEditOnChange);
-    CreateCaptioned<TLabel>(this, 210, 230, 100, 20, "Width");
+    CreateCaptionedControl<TLabel>(this, 210, 230, 100, 20, "Width");
     WidthEdit = CreateNumberEdit(this, 280, 235, 130);
     WidthEdit->OnChange = handler(&Self::WidthEditOnChange);
-    CreateCaptioned<TLabel>(this, 210, 200, 60, 20, "Min/max");
+    CreateCaptionedControl<TLabel>(this, 210, 200, 60, 20, "Min/max");
     MinWidthEdit = CreateNumberEdit(this, 280, 205, 60);
     MinWidthEdit->OnChange = handler(&Self::MinWidthEditOnChange);
     MaxWidthEdit = CreateNumberEdit(this, 350, 205, 60);
     MaxWidthEdit->OnChange = handler(&Self::MaxWidthEditOnChange);
-    CreateCaptioned<TLabel>(this, 210, 170, 100, 20, "Style");
-    StyleComboBox = CreateComboBox(this, 280, 175, 130, { "Text", "OwnerDraw" });
+    CreateCaptionedControl<TLabel>(this, 210, 170, 100, 20, "Style");
+    StyleComboBox = CreateDialogComboBox(this, 280, 175, 130, { "Text", "OwnerDraw" });
     StyleComboBox->OnItemSelect = indexHandler(&Self::StyleComboBoxOnItemSelect);
-    CreateCaptioned<TLabel>(this, 210, 140, 100, 20, "Alignment");
-    AlignmentComboBox = CreateComboBox(this, 280, 145, 130, { "Left justify", "Right justify", "Center" });
+    CreateCaptionedControl<TLabel>(this, 210, 140, 100, 20, "Alignment");
+    AlignmentComboBox = CreateDialogComboBox(this, 280, 145, 130, { "Left justify", "Right justify", "Center" });
     AlignmentComboBox->OnItemSelect = indexHandler(&Self::AlignmentComboBoxOnItemSelect);
-    AllowClickCheckBox = CreateCaptioned<TCheckBox>(this, 210, 115, 180, 20, "Allow click");
-    AllowSizeCheckBox = CreateCaptioned<TCheckBox>(this, 210, 95, 180, 20, "Allow size");
-    CreateButton(this, 210, 60, 170, "Update", "Update the section", handler(&Self::UpdateButtonOnClick));
-    CreateBitBtn(this, 10, bkOK, "OK", "");
-    CreateBitBtn(this, 110, bkCancel, "Cancel", "");
-    CreateBitBtn(this, 210, bkHelp, "Help", "");
+    AllowClickCheckBox = CreateCaptionedControl<TCheckBox>(this, 210, 115, 180, 20, "Allow click");
+    AllowSizeCheckBox = CreateCaptionedControl<TCheckBox>(this, 210, 95, 180, 20, "Allow size");
+    CreateDialogButton(this, 210, 60, 170, "Update", "Update the section", handler(&Self::UpdateButtonOnClick));
+    CreateDialogBitBtn(this, 10, bkOK, "OK", "");
+    CreateDialogBitBtn(this, 110, bkCancel, "Cancel", "");
+    CreateDialogBitBtn(this, 210, bkHelp, "Help", "");
 }
 
 TCustomHeaderSection* TCustomHeaderSectionsPropEditDialog::LiveSection()

@@ -5,6 +5,7 @@
 #include "platform/core/Components.h"
 #include "platform/core/PropertyEditors.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/widgets/Buttons.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/HeaderLogic.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class TCustomHeaderControl;
@@ -215,6 +217,22 @@ T* CreateDialogControl(TForm* dialog, int left, int bottom, int width, int heigh
     control->SetBounds(left, bottom, width, height);
     return control;
 }
+
+template <class T>
+T* CreateCaptionedControl(TForm* dialog, int left, int bottom, int width, int height, const BoundedString& caption)
+{
+    T* control = CreateDialogControl<T>(dialog, left, bottom, width, height);
+    control->SetCaption(caption);
+    return control;
+}
+
+// The dialogs' push buttons are 30 high, their bit buttons 90 by 30 at the bottom.
+TButton* CreateDialogButton(TForm* dialog, int left, int bottom, int width, const BoundedString& caption,
+    const BoundedString& hint, TNotifyEvent onClick);
+TBitBtn* CreateDialogBitBtn(TForm* dialog, int left, TBitBtnKind kind, const BoundedString& caption, const BoundedString& hint);
+// Combo boxes and edits are 20 high.
+TComboBox* CreateDialogComboBox(TForm* dialog, int left, int bottom, int width, std::initializer_list<const char*> items);
+TEdit* CreateNumberEdit(TForm* dialog, int left, int bottom, int width);
 
 // The editor a form designer uses for a property holding a header's sections.
 class TCustomHeaderSectionsPropertyEditor : public TClassPropertyEditor {

@@ -1,14 +1,6 @@
+#include "SectionsEditorTestSupport.h"
 #include "TestSupport.h"
 #include "controls/CustomHeaderControl.h"
-#include "platform/core/PropertyEditors.h"
-#include "platform/testing/ModalTestHooks.h"
-#include "platform/testing/TestHooks.h"
-#include "platform/widgets/Buttons.h"
-#include "platform/widgets/CheckControls.h"
-#include "platform/widgets/Edits.h"
-#include "platform/widgets/Labels.h"
-#include "platform/widgets/Memo.h"
-#include "platform/widgets/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -50,49 +42,6 @@ std::string Shown(TDialogClass& d)
         + (d.AllowClickCheckBox->Checked() ? "C" : "-") + (d.AllowSizeCheckBox->Checked() ? "S" : "-");
 }
 
-std::vector<std::string> Rows(TListBox& list)
-{
-    std::vector<std::string> rows;
-    for (int i = 0; i < list.Items().Count(); ++i)
-        rows.push_back(list.Items().Strings(i));
-    return rows;
-}
-
-// Clicks the middle of a control with the primary button, as a user does.
-void Click(TControl& control)
-{
-    TestMousePress(control, mbLeft, 0, control.Width() / 2, control.Height() / 2);
-    TestMouseRelease(control, mbLeft, 0, control.Width() / 2, control.Height() / 2);
-    ModalProcessEvents();
-}
-
-// Clicks a check box on its box, at its left end.
-void Tick(TControl& box)
-{
-    TestMousePress(box, mbLeft, 0, 6, box.Height() / 2);
-    TestMouseRelease(box, mbLeft, 0, 6, box.Height() / 2);
-    ModalProcessEvents();
-}
-
-// Selects the whole text of an edit with the keyboard and types over it.
-void TypeOver(TEdit& edit, const std::string& text)
-{
-    Click(edit);
-    TestVirtualKey(edit, VK_HOME, 0);
-    TestVirtualKey(edit, VK_END, ssShift);
-    TestTypeText(edit, text);
-}
-
-// The button of the dialog with that caption.
-TButton* FindButton(TForm& form, const std::string& caption)
-{
-    for (int i = 0; i < form.ControlCount(); ++i)
-        if (auto* button = dynamic_cast<TButton*>(form.Controls(i)); button && button->Caption() == caption)
-            return button;
-    ADD_FAILURE() << "no button " << caption;
-    return nullptr;
-}
-
 // A header on a form, whose sections the editor is run on as a designer runs it.
 class HeaderSectionsEditorTest : public ::testing::Test {
 protected:
@@ -130,29 +79,9 @@ protected:
         return all;
     }
 
-    // Looks the editor up as a designer does and runs Edit; Inside runs while the dialog
-    // is up, then Answer ends it (unless Inside did).
-    std::int32_t Edit(std::function<void(TDialogClass&)> inside, TModalAnswer answer, TObject* value = nullptr)
+    std::int32_t Edit(std::function<void(TDialogClass&)> inside, TModalAnswer answer)
     {
-        if (!value)
-            value = Header->Sections();
-        const TComponentClass* editorClass = FindPropertyEditor(value);
-        if (!editorClass) {
-            ADD_FAILURE() << "no editor registered";
-            return -1;
-        }
-        std::unique_ptr<TComponent> component(CreateComponent(*editorClass, nullptr));
-        auto* editor = dynamic_cast<TClassPropertyEditor*>(component.get());
-        answer.Inspect = [inside](TForm& form) {
-            auto* dialog = dynamic_cast<TDialogClass*>(&form);
-            ASSERT_NE(dialog, nullptr);
-            inside(*dialog);
-        };
-        AnswerNextModal(answer);
-        TObject* before = value;
-        std::int32_t result = editor->Edit(value);
-        EXPECT_EQ(value, before) << "Edit never replaces the object";
-        return result;
+        return RunEditor<TDialogClass>(Header->Sections(), std::move(inside), std::move(answer));
     }
 
     std::unique_ptr<TForm> Form;
@@ -178,10 +107,7 @@ TEST_F(HeaderSectionsEditorTest, AUserEditsTheSecondSectionWithMouseAndKeys)
         [&](TDialogClass& d) {
             firstShown = { Shown(d), std::to_string(d.SectionsListBox->ItemIndex()) };
             TListBox& list = *d.SectionsListBox;
-            // The second row, counted from the list's top edge.
-            int rowHeight = list.ItemHeight();
-            TestMousePress(list, mbLeft, 0, 20, list.Height() - 1 - rowHeight - rowHeight / 2);
-            TestMouseRelease(list, mbLeft, 0, 20, list.Height() - 1 - rowHeight - rowHeight / 2);
+            ClickRow(list, 1);
             shownSecond = Shown(d);
             Click(*d.TextEdit);
             TestTypeText(*d.TextEdit, "Size");
@@ -414,15 +340,7 @@ TEST_F(HeaderSectionsEditorTest, ASectionDestroyedBehindTheDialogIsNotUsed)
     EXPECT_EQ(Sections(), (std::vector<std::string> { "A/50/0/10000/0/0/CS", "C/70/0/10000/2/1/CS" }));
 }
 
-// One control of the dialog: its class, place and size, and caption and hint.
-struct TPlacedControl {
-    const char* Class;
-    int Left, Bottom, Width, Height;
-    const char* Caption;
-    const char* Hint;
-};
-
-const TPlacedControl HeaderDialogLayout[] = {
+const std::vector<TPlacedControl> HeaderDialogLayout = {
     { "TGroupBox", 10, 50, 180, 260, "Sections", "" },
     { "TListBox", 20, 100, 160, 190, "", "" },
     { "TButton", 20, 60, 70, 30, "New", "Create a new section" },
@@ -447,19 +365,6 @@ const TPlacedControl HeaderDialogLayout[] = {
     { "TBitBtn", 210, 10, 90, 30, "Help", "" },
 };
 
-BoundedString CaptionOf(TControl* control)
-{
-    if (auto* c = dynamic_cast<TButton*>(control))
-        return c->Caption();
-    if (auto* c = dynamic_cast<TButtonControl*>(control))
-        return c->Caption();
-    if (auto* c = dynamic_cast<TGroupBox*>(control))
-        return c->Caption();
-    if (auto* c = dynamic_cast<TLabel*>(control))
-        return c->Caption();
-    return {};
-}
-
 TEST_F(HeaderSectionsEditorTest, TheDialogHoldsEveryControlWhereTheTablePutsIt)
 {
     AddSections(ThreeSections);
@@ -470,30 +375,8 @@ TEST_F(HeaderSectionsEditorTest, TheDialogHoldsEveryControlWhereTheTablePutsIt)
             EXPECT_EQ(d.Caption(), "Header sections");
             EXPECT_EQ(d.Width(), 435);
             EXPECT_EQ(d.Height(), 350);
-            ASSERT_EQ(d.ControlCount(), static_cast<int>(std::size(HeaderDialogLayout)));
-            for (int i = 0; i < d.ControlCount(); ++i) {
-                const TPlacedControl& want = HeaderDialogLayout[i];
-                TControl* control = d.Controls(i);
-                SCOPED_TRACE(std::to_string(i) + " " + want.Class + " " + want.Caption);
-                EXPECT_EQ(control->ClassName(), want.Class);
-                EXPECT_EQ(control->Owner(), &d);
-                EXPECT_EQ(control->ControlCount(), 0) << "the group boxes are only frames";
-                EXPECT_EQ((std::vector<int> { control->Left(), control->Bottom(), control->Width(), control->Height() }),
-                    (std::vector<int> { want.Left, want.Bottom, want.Width, want.Height }));
-                EXPECT_EQ(CaptionOf(control), want.Caption);
-                EXPECT_EQ(control->Hint(), want.Hint);
-                // Nothing reaches outside the client area.
-                EXPECT_LE(control->Left() + control->Width(), d.ClientWidth());
-                EXPECT_LE(control->Bottom() + control->Height(), d.ClientHeight());
-            }
-            auto* ok = dynamic_cast<TBitBtn*>(d.Controls(19));
-            auto* cancel = dynamic_cast<TBitBtn*>(d.Controls(20));
-            auto* help = dynamic_cast<TBitBtn*>(d.Controls(21));
-            ASSERT_TRUE(ok && cancel && help);
-            EXPECT_EQ((std::vector<int> { ok->Kind(), cancel->Kind(), help->Kind() }), (std::vector<int> { 1, 2, 3 }));
-            EXPECT_TRUE(ok->Default());
-            EXPECT_TRUE(cancel->Cancel());
-            EXPECT_EQ(help->ModalResult(), mrNone);
+            ExpectLayout(d, HeaderDialogLayout);
+            ExpectBitButtons(d);
             EXPECT_TRUE(d.WidthEdit->NumbersOnly() && d.MinWidthEdit->NumbersOnly() && d.MaxWidthEdit->NumbersOnly());
             EXPECT_FALSE(d.TextEdit->NumbersOnly());
             EXPECT_TRUE(SaveImagePng(RenderForm(d), png.string()));
