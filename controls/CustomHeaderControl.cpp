@@ -8,6 +8,7 @@
 #include "platform/widgets/StdCtrls.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -715,6 +716,14 @@ std::int32_t SectionNumber(const BoundedString& text, std::int32_t fallback)
     return code == 0 ? value : fallback;
 }
 
+bool HoldsItem(const TCollection& collection, const TCollectionItem* item)
+{
+    for (int i = 0; i < collection.Count(); ++i)
+        if (collection.Items(i) == item)
+            return true;
+    return false;
+}
+
 void RepaintSections(TCollection& sections)
 {
     // The outermost EndUpdate reports a change of all items, which is the whole repaint.
@@ -778,13 +787,7 @@ std::int32_t TCustomHeaderSectionsPropertyEditor::Edit(TObject*& value)
     // The row is focused when the list's window is created, which fills the controls.
     if (rows.Count() > 0)
         dialog->SectionsListBox->SetItemIndex(0);
-    dialog->ShowModal();
-    if (dialog->ModalResult() == mrOK) {
-        dialog->StoreSection();
-        return 0;
-    }
-    sections->Assign(backup.get());
-    return 1;
+    return RunSectionsDialog(*dialog, *sections, *backup);
 }
 
 void TCustomHeaderSectionsPropEditDialog::SetupDefaults()
@@ -795,37 +798,32 @@ void TCustomHeaderSectionsPropEditDialog::SetupDefaults()
     SetHeight(350);
 
     using Self = TCustomHeaderSectionsPropEditDialog;
-    auto handler = [this](void (Self::*method)(TObject*)) { return [this, method](TObject* sender) { (this->*method)(sender); }; };
-    auto indexHandler = [this](void (Self::*method)(TObject*, int)) {
-        return [this, method](TObject* sender, int index) { (this->*method)(sender, index); };
-    };
-
     CreateCaptionedControl<TGroupBox>(this, 10, 50, 180, 260, "Sections");
     SectionsListBox = CreateDialogControl<TListBox>(this, 20, 100, 160, 190);
-    SectionsListBox->OnItemFocus = indexHandler(&Self::SectionsListBoxOnItemFocus);
-    CreateDialogButton(this, 20, 60, 70, "New", "Create a new section", handler(&Self::NewButtonOnClick));
-    CreateDialogButton(this, 100, 60, 70, "Delete", "Delete section", handler(&Self::DeleteButtonOnClick));
+    SectionsListBox->OnItemFocus = std::bind_front(&Self::SectionsListBoxOnItemFocus, this);
+    CreateDialogButton(this, 20, 60, 70, "New", "Create a new section", std::bind_front(&Self::NewButtonOnClick, this));
+    CreateDialogButton(this, 100, 60, 70, "Delete", "Delete section", std::bind_front(&Self::DeleteButtonOnClick, this));
     CreateCaptionedControl<TGroupBox>(this, 200, 50, 220, 260, "Section properties");
     CreateCaptionedControl<TLabel>(this, 210, 260, 50, 20, "Text");
     TextEdit = CreateDialogControl<TEdit>(this, 280, 265, 130, 20);
-    TextEdit->OnChange = handler(&Self::TextEditOnChange);
+    TextEdit->OnChange = std::bind_front(&Self::TextEditOnChange, this);
     CreateCaptionedControl<TLabel>(this, 210, 230, 100, 20, "Width");
     WidthEdit = CreateNumberEdit(this, 280, 235, 130);
-    WidthEdit->OnChange = handler(&Self::WidthEditOnChange);
+    WidthEdit->OnChange = std::bind_front(&Self::WidthEditOnChange, this);
     CreateCaptionedControl<TLabel>(this, 210, 200, 60, 20, "Min/max");
     MinWidthEdit = CreateNumberEdit(this, 280, 205, 60);
-    MinWidthEdit->OnChange = handler(&Self::MinWidthEditOnChange);
+    MinWidthEdit->OnChange = std::bind_front(&Self::MinWidthEditOnChange, this);
     MaxWidthEdit = CreateNumberEdit(this, 350, 205, 60);
-    MaxWidthEdit->OnChange = handler(&Self::MaxWidthEditOnChange);
+    MaxWidthEdit->OnChange = std::bind_front(&Self::MaxWidthEditOnChange, this);
     CreateCaptionedControl<TLabel>(this, 210, 170, 100, 20, "Style");
     StyleComboBox = CreateDialogComboBox(this, 280, 175, 130, { "Text", "OwnerDraw" });
-    StyleComboBox->OnItemSelect = indexHandler(&Self::StyleComboBoxOnItemSelect);
+    StyleComboBox->OnItemSelect = std::bind_front(&Self::StyleComboBoxOnItemSelect, this);
     CreateCaptionedControl<TLabel>(this, 210, 140, 100, 20, "Alignment");
     AlignmentComboBox = CreateDialogComboBox(this, 280, 145, 130, { "Left justify", "Right justify", "Center" });
-    AlignmentComboBox->OnItemSelect = indexHandler(&Self::AlignmentComboBoxOnItemSelect);
+    AlignmentComboBox->OnItemSelect = std::bind_front(&Self::AlignmentComboBoxOnItemSelect, this);
     AllowClickCheckBox = CreateCaptionedControl<TCheckBox>(this, 210, 115, 180, 20, "Allow click");
     AllowSizeCheckBox = CreateCaptionedControl<TCheckBox>(this, 210, 95, 180, 20, "Allow size");
-    CreateDialogButton(this, 210, 60, 170, "Update", "Update the section", handler(&Self::UpdateButtonOnClick));
+    CreateDialogButton(this, 210, 60, 170, "Update", "Update the section", std::bind_front(&Self::UpdateButtonOnClick, this));
     CreateDialogBitBtn(this, 10, bkOK, "OK", "");
     CreateDialogBitBtn(this, 110, bkCancel, "Cancel", "");
     CreateDialogBitBtn(this, 210, bkHelp, "Help", "");
@@ -833,12 +831,8 @@ void TCustomHeaderSectionsPropEditDialog::SetupDefaults()
 
 TCustomHeaderSection* TCustomHeaderSectionsPropEditDialog::LiveSection()
 {
-    if (!CurrentSection || !Sections)
-        return nullptr;
-    // Compared by address only: a section that is gone must not be touched to find out.
-    for (int i = 0; i < Sections->Count(); ++i)
-        if (Sections->Items(i) == CurrentSection)
-            return CurrentSection;
+    if (CurrentSection && Sections && HoldsItem(*Sections, CurrentSection))
+        return CurrentSection;
     CurrentSection = nullptr;
     CurrentIndex = -1;
     return nullptr;
@@ -922,31 +916,28 @@ void TCustomHeaderSectionsPropEditDialog::TextEditOnChange(TObject*)
         section->SetText(TextEdit->Text());
 }
 
-void TCustomHeaderSectionsPropEditDialog::WidthEditOnChange(TObject*)
+void TCustomHeaderSectionsPropEditDialog::ApplyNumber(const TEdit& edit, void (TCustomHeaderSection::*setter)(std::int32_t))
 {
     std::int32_t value = 0;
     int code = 0;
-    Val(WidthEdit->Text().View(), value, code);
+    Val(edit.Text().View(), value, code);
     if (TCustomHeaderSection* section = LiveSection(); section && code == 0)
-        section->SetWidth(value);
+        (section->*setter)(value);
+}
+
+void TCustomHeaderSectionsPropEditDialog::WidthEditOnChange(TObject*)
+{
+    ApplyNumber(*WidthEdit, &TCustomHeaderSection::SetWidth);
 }
 
 void TCustomHeaderSectionsPropEditDialog::MinWidthEditOnChange(TObject*)
 {
-    std::int32_t value = 0;
-    int code = 0;
-    Val(MinWidthEdit->Text().View(), value, code);
-    if (TCustomHeaderSection* section = LiveSection(); section && code == 0)
-        section->SetMinWidth(value);
+    ApplyNumber(*MinWidthEdit, &TCustomHeaderSection::SetMinWidth);
 }
 
 void TCustomHeaderSectionsPropEditDialog::MaxWidthEditOnChange(TObject*)
 {
-    std::int32_t value = 0;
-    int code = 0;
-    Val(MaxWidthEdit->Text().View(), value, code);
-    if (TCustomHeaderSection* section = LiveSection(); section && code == 0)
-        section->SetMaxWidth(value);
+    ApplyNumber(*MaxWidthEdit, &TCustomHeaderSection::SetMaxWidth);
 }
 
 void TCustomHeaderSectionsPropEditDialog::StyleComboBoxOnItemSelect(TObject*, int)

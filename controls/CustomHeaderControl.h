@@ -234,6 +234,25 @@ TBitBtn* CreateDialogBitBtn(TForm* dialog, int left, TBitBtnKind kind, const Bou
 TComboBox* CreateDialogComboBox(TForm* dialog, int left, int bottom, int width, std::initializer_list<const char*> items);
 TEdit* CreateNumberEdit(TForm* dialog, int left, int bottom, int width);
 
+// Whether the item is one of the collection's, compared by address only, so that an
+// item already destroyed is never touched to find out.
+bool HoldsItem(const TCollection& collection, const TCollectionItem* item);
+
+// Runs a sections dialog modally. OK stores the controls' last values into the current
+// section and answers 0; any other end puts copies of the backup's sections back and
+// answers 1.
+template <class Dialog>
+std::int32_t RunSectionsDialog(Dialog& dialog, TCollection& sections, const TCollection& backup)
+{
+    dialog.ShowModal();
+    if (dialog.ModalResult() == mrOK) {
+        dialog.StoreSection();
+        return 0;
+    }
+    sections.Assign(&backup);
+    return 1;
+}
+
 // The editor a form designer uses for a property holding a header's sections.
 class TCustomHeaderSectionsPropertyEditor : public TClassPropertyEditor {
 public:
@@ -284,4 +303,7 @@ private:
     // The current section while it is still one of Sections; a section destroyed
     // behind the dialog's back is forgotten rather than used.
     TCustomHeaderSection* LiveSection();
+    // Sets one width of the current section from the edit's number; a text that is no
+    // number changes nothing.
+    void ApplyNumber(const TEdit& edit, void (TCustomHeaderSection::*setter)(std::int32_t));
 };

@@ -11,6 +11,7 @@
 #include "platform/widgets/StdCtrls.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -584,13 +585,7 @@ std::int32_t TCoolSectionsPropertyEditor::Edit(TObject*& value)
     backup->Assign(sections);
     std::unique_ptr<TCoolSectionsPropEditDialog> dialog(Create<TCoolSectionsPropEditDialog>(nullptr));
     dialog->Sections = sections;
-    dialog->ShowModal();
-    if (dialog->ModalResult() == mrOK) {
-        dialog->StoreSection();
-        return 0;
-    }
-    sections->Assign(backup.get());
-    return 1;
+    return RunSectionsDialog(*dialog, *sections, *backup);
 }
 
 void TCoolSectionsPropEditDialog::SetupDefaults()
@@ -601,15 +596,13 @@ void TCoolSectionsPropEditDialog::SetupDefaults()
     SetHeight(380);
 
     using Self = TCoolSectionsPropEditDialog;
-    auto handler = [this](void (Self::*method)(TObject*)) { return [this, method](TObject* sender) { (this->*method)(sender); }; };
-
     CreateCaptionedControl<TGroupBox>(this, 10, 50, 180, 290, "Sections");
     SectionsListBox = CreateDialogControl<TListBox>(this, 20, 140, 160, 180);
-    SectionsListBox->OnItemFocus = [this](TObject* sender, int index) { SectionsListBoxOnItemFocus(sender, index); };
-    CreateDialogButton(this, 20, 60, 70, "&New", "New Section", handler(&Self::NewButtonOnClick));
-    CreateDialogButton(this, 100, 60, 70, "&Delete", "Delete Section", handler(&Self::DeleteButtonOnClick));
-    CreateDialogButton(this, 100, 100, 70, "&Up", "Move Section Up", handler(&Self::UpButtonOnClick));
-    CreateDialogButton(this, 20, 100, 70, "Do&wn", "Move Section Down", handler(&Self::DownButtonOnClick));
+    SectionsListBox->OnItemFocus = std::bind_front(&Self::SectionsListBoxOnItemFocus, this);
+    CreateDialogButton(this, 20, 60, 70, "&New", "New Section", std::bind_front(&Self::NewButtonOnClick, this));
+    CreateDialogButton(this, 100, 60, 70, "&Delete", "Delete Section", std::bind_front(&Self::DeleteButtonOnClick, this));
+    CreateDialogButton(this, 100, 100, 70, "&Up", "Move Section Up", std::bind_front(&Self::UpButtonOnClick, this));
+    CreateDialogButton(this, 20, 100, 70, "Do&wn", "Move Section Down", std::bind_front(&Self::DownButtonOnClick, this));
     CreateCaptionedControl<TGroupBox>(this, 200, 50, 230, 290, "Section Properties");
     CreateCaptionedControl<TLabel>(this, 210, 290, 50, 20, "Text");
     TextEdit = CreateDialogControl<TEdit>(this, 280, 295, 140, 20);
@@ -631,7 +624,7 @@ void TCoolSectionsPropEditDialog::SetupDefaults()
     HotImageEdit = CreateNumberEdit(this, 400, 118, 20);
     CreateCaptionedControl<TLabel>(this, 300, 93, 100, 20, "DisabledImage");
     DisabledImageEdit = CreateNumberEdit(this, 400, 98, 20);
-    CreateDialogButton(this, 210, 60, 200, "Update", "Update Section", handler(&Self::UpdateButtonOnClick));
+    CreateDialogButton(this, 210, 60, 200, "Update", "Update Section", std::bind_front(&Self::UpdateButtonOnClick, this));
     CreateDialogBitBtn(this, 10, bkOK, "~Ok", "Click here to accept");
     CreateDialogBitBtn(this, 110, bkCancel, "~Cancel", "Click here to cancel");
     CreateDialogBitBtn(this, 210, bkHelp, "~Help", "Click here to get help");
@@ -663,12 +656,8 @@ void TCoolSectionsPropEditDialog::RefreshSectionList()
 
 TCoolSection2* TCoolSectionsPropEditDialog::LiveSection()
 {
-    if (!CurrentSection || !Sections)
-        return nullptr;
-    // Compared by address only: a section that is gone must not be touched to find out.
-    for (int i = 0; i < Sections->Count(); ++i)
-        if (Sections->Items(i) == CurrentSection)
-            return CurrentSection;
+    if (CurrentSection && Sections && HoldsItem(*Sections, CurrentSection))
+        return CurrentSection;
     CurrentSection = nullptr;
     return nullptr;
 }

@@ -73,13 +73,7 @@ protected:
         }
     }
 
-    std::vector<std::string> Sections() const
-    {
-        std::vector<std::string> all;
-        for (int i = 0; i < Bar->Sections()->Count(); ++i)
-            all.push_back(Describe(Bar->Sections()->Items(i)));
-        return all;
-    }
+    std::vector<std::string> Sections() const { return DescribeAll(*Bar->Sections(), Describe); }
 
     std::int32_t Edit(std::function<void(TDialogClass&)> inside, TModalAnswer answer)
     {
@@ -292,20 +286,11 @@ TEST_P(CoolSectionsEditorCases, EndsWithTheseRowsControlsAndSections)
 {
     const TCoolCase& c = GetParam();
     AddSections(c.Before);
-    std::vector<std::string> rows;
-    std::string shown;
-    TModalAnswer answer = c.End == TModalAnswerKind::Escape ? PressEscape() : PressModalResult(mrOK);
-    std::int32_t result = Edit(
-        [&](TDialogClass& d) {
-            c.Act(d);
-            rows = Rows(*d.SectionsListBox);
-            shown = Shown(d);
-        },
-        answer);
-    EXPECT_EQ(rows, c.Rows);
-    EXPECT_EQ(shown, c.Shown);
+    TEditorOutcome got = RunEditorCase<TDialogClass>(Bar->Sections(), c.Act, c.End, Shown);
+    EXPECT_EQ(got.Rows, c.Rows);
+    EXPECT_EQ(got.Shown, c.Shown);
     EXPECT_EQ(Sections(), c.After);
-    EXPECT_EQ(result, c.Result);
+    EXPECT_EQ(got.Result, c.Result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CoolSectionsEditorCases, ::testing::ValuesIn(CoolCases),
@@ -329,15 +314,7 @@ TEST_F(CoolSectionsEditorTest, ClosingTheFrameRestoresTheSections)
 TEST_F(CoolSectionsEditorTest, SectionsOfNoCoolBarAreNotEdited)
 {
     std::unique_ptr<TCoolSections2> loose(Create<TCoolSections2>(nullptr));
-    loose->Add();
-    std::size_t dialogs = ModalCaptures().size();
-    TObject* value = loose.get();
-    const TComponentClass* editorClass = FindPropertyEditor(value);
-    ASSERT_NE(editorClass, nullptr);
-    std::unique_ptr<TComponent> editor(CreateComponent(*editorClass, nullptr));
-    EXPECT_EQ(dynamic_cast<TClassPropertyEditor*>(editor.get())->Edit(value), 3);
-    EXPECT_EQ(ModalCaptures().size(), dialogs) << "no dialog was shown";
-    EXPECT_EQ(loose->Count(), 1);
+    ExpectNoEditWithoutOwner(*loose);
 }
 
 TEST_F(CoolSectionsEditorTest, TheBarRepaintsWhenTheListIsRebuilt)

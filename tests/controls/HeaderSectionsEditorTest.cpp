@@ -71,13 +71,7 @@ protected:
         }
     }
 
-    std::vector<std::string> Sections() const
-    {
-        std::vector<std::string> all;
-        for (int i = 0; i < Header->Sections()->Count(); ++i)
-            all.push_back(Describe(Header->Sections()->Items(i)));
-        return all;
-    }
+    std::vector<std::string> Sections() const { return DescribeAll(*Header->Sections(), Describe); }
 
     std::int32_t Edit(std::function<void(TDialogClass&)> inside, TModalAnswer answer)
     {
@@ -273,20 +267,11 @@ TEST_P(HeaderSectionsEditorCases, EndsWithTheseRowsControlsAndSections)
 {
     const TEditorCase& c = GetParam();
     AddSections(c.Before);
-    std::vector<std::string> rows;
-    std::string shown;
-    TModalAnswer answer = c.End == TModalAnswerKind::Escape ? PressEscape() : PressModalResult(mrOK);
-    std::int32_t result = Edit(
-        [&](TDialogClass& d) {
-            c.Act(d);
-            rows = Rows(*d.SectionsListBox);
-            shown = Shown(d);
-        },
-        answer);
-    EXPECT_EQ(rows, c.Rows);
-    EXPECT_EQ(shown, c.Shown);
+    TEditorOutcome got = RunEditorCase<TDialogClass>(Header->Sections(), c.Act, c.End, Shown);
+    EXPECT_EQ(got.Rows, c.Rows);
+    EXPECT_EQ(got.Shown, c.Shown);
     EXPECT_EQ(Sections(), c.After);
-    EXPECT_EQ(result, c.Result);
+    EXPECT_EQ(got.Result, c.Result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HeaderSectionsEditorCases, ::testing::ValuesIn(EditorCases),
@@ -310,15 +295,7 @@ TEST_F(HeaderSectionsEditorTest, ClosingTheFrameRestoresTheSections)
 TEST_F(HeaderSectionsEditorTest, SectionsOfNoHeaderAreNotEdited)
 {
     std::unique_ptr<TCustomHeaderSections> loose(Create<TCustomHeaderSections>(nullptr));
-    loose->Add();
-    std::size_t dialogs = ModalCaptures().size();
-    TObject* value = loose.get();
-    const TComponentClass* editorClass = FindPropertyEditor(value);
-    ASSERT_NE(editorClass, nullptr);
-    std::unique_ptr<TComponent> editor(CreateComponent(*editorClass, nullptr));
-    EXPECT_EQ(dynamic_cast<TClassPropertyEditor*>(editor.get())->Edit(value), 3);
-    EXPECT_EQ(ModalCaptures().size(), dialogs) << "no dialog was shown";
-    EXPECT_EQ(loose->Count(), 1);
+    ExpectNoEditWithoutOwner(*loose);
 }
 
 TEST_F(HeaderSectionsEditorTest, ASectionDestroyedBehindTheDialogIsNotUsed)

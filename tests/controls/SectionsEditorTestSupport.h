@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Collections.h"
 #include "platform/core/PropertyEditors.h"
 #include "platform/testing/ModalTestHooks.h"
 #include "platform/testing/TestHooks.h"
@@ -27,6 +28,16 @@ inline std::vector<std::string> Rows(TListBox& list)
     for (int i = 0; i < list.Items().Count(); ++i)
         rows.push_back(list.Items().Strings(i));
     return rows;
+}
+
+// Every section of the collection, described one by one.
+template <class Collection, class Describe>
+std::vector<std::string> DescribeAll(const Collection& sections, Describe describe)
+{
+    std::vector<std::string> all;
+    for (int i = 0; i < sections.Count(); ++i)
+        all.push_back(describe(sections.Items(i)));
+    return all;
 }
 
 // Clicks the middle of a control with the primary button.
@@ -95,6 +106,46 @@ std::int32_t RunEditor(TObject* value, std::function<void(Dialog&)> inside, TMod
     std::int32_t result = editor->Edit(value);
     EXPECT_EQ(value, before) << "Edit never replaces the object";
     return result;
+}
+
+// What a run of a dialog left: its list's rows and what its controls showed just before
+// it ended, and Edit's result.
+struct TEditorOutcome {
+    std::vector<std::string> Rows;
+    std::string Shown;
+    std::int32_t Result = -1;
+};
+
+// Runs the editor on Sections with Act inside the dialog, then ends it with OK or Esc.
+template <class Dialog>
+TEditorOutcome RunEditorCase(TObject* sections, const std::function<void(Dialog&)>& act, TModalAnswerKind end,
+    std::string (*shown)(Dialog&))
+{
+    TEditorOutcome outcome;
+    TModalAnswer answer = end == TModalAnswerKind::Escape ? PressEscape() : PressModalResult(mrOK);
+    outcome.Result = RunEditor<Dialog>(
+        sections,
+        [&](Dialog& d) {
+            act(d);
+            outcome.Rows = Rows(*d.SectionsListBox);
+            outcome.Shown = shown(d);
+        },
+        answer);
+    return outcome;
+}
+
+// Edit on sections that no control owns answers 3 without a dialog and leaves them be.
+inline void ExpectNoEditWithoutOwner(TCollection& loose)
+{
+    loose.Add();
+    std::size_t dialogs = ModalCaptures().size();
+    TObject* value = &loose;
+    const TComponentClass* editorClass = FindPropertyEditor(value);
+    ASSERT_NE(editorClass, nullptr);
+    std::unique_ptr<TComponent> editor(CreateComponent(*editorClass, nullptr));
+    EXPECT_EQ(dynamic_cast<TClassPropertyEditor*>(editor.get())->Edit(value), 3);
+    EXPECT_EQ(ModalCaptures().size(), dialogs) << "no dialog was shown";
+    EXPECT_EQ(loose.Count(), 1);
 }
 
 // One control of a dialog: its class, place and size, caption and hint.
