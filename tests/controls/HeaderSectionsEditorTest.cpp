@@ -292,6 +292,33 @@ TEST_F(HeaderSectionsEditorTest, ClosingTheFrameRestoresTheSections)
     EXPECT_EQ(Sections(), (std::vector<std::string> { "A/50/0/10000/0/0/CS", "B/60/10/500/1/0/CS", "C/70/0/10000/2/1/CS" }));
 }
 
+TEST_F(HeaderSectionsEditorTest, TheHeaderRepaintsAsTheDialogChangesItsSections)
+{
+    AddSections({ { "A", 50 }, { "B", 60, 0, 10000, 0, 1 } });
+    Form->Show();
+    std::vector<std::string> drawn;
+    Header->OnDrawSection = [&](TObject*, TCustomHeaderSection* section, const TRect&, bool) {
+        drawn.push_back(section->Text().Str());
+    };
+    std::vector<std::string> afterTyping, afterNew;
+    Edit(
+        [&](TDialogClass& d) {
+            Header->Update();
+            drawn.clear();
+            ClickRow(*d.SectionsListBox, 1);
+            TestTypeText(*d.TextEdit, "x");
+            Header->Update();
+            afterTyping = drawn;
+            drawn.clear();
+            Click(*FindButton(d, "New"));
+            Header->Update();
+            afterNew = drawn;
+        },
+        PressEscape());
+    EXPECT_EQ(afterTyping, (std::vector<std::string> { "Bx" })) << "the typed text shows at once";
+    EXPECT_FALSE(afterNew.empty()) << "New repaints the whole header";
+}
+
 TEST_F(HeaderSectionsEditorTest, SectionsOfNoHeaderAreNotEdited)
 {
     std::unique_ptr<TCustomHeaderSections> loose(Create<TCustomHeaderSections>(nullptr));
