@@ -476,30 +476,16 @@ void TCoolBar2::HotTrackTimerTick(TObject*)
         InvalidateSection(old);
 }
 
-void TCoolBar2::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+bool TCoolBar2::SectionTakesPress(THeaderSection* section)
 {
-    TControl::MouseDown(button, shift, x, y);
-    if (button != mbLeft)
-        return;
-    // Sizing goes first and takes disabled sections too.
-    if (THeaderSection* edge = GetSizingSectionAt(x)) {
-        BeginSizing(edge);
-        return;
-    }
-    if (Designing())
-        return;
-    TCoolSection2* section = EnabledSectionAt(x, y);
-    if (section && section->AllowClick())
-        BeginClick(section);
+    return THeaderControl::SectionTakesPress(section) && !static_cast<TCoolSection2*>(section)->Disabled();
 }
 
 void TCoolBar2::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (button == mbLeft) {
-        TCoolSection2* section = EnabledSectionAt(x, y);
-        if (!section || !section->AllowClick())
-            return;
-    }
+    // Not even the general double-click handling runs where no section takes the press.
+    if (button == mbLeft && !SectionTakesPress(GetSectionAt(x, y)))
+        return;
     THeaderControl::MouseDblClick(button, shift, x, y);
 }
 

@@ -115,10 +115,11 @@ public:
 
 protected:
     void Paint(const TRect& updateRect) override;
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseDblClick(TMouseButton button, TShiftState shift, int x, int y) override;
     void ForgetSection(THeaderSection* section) override;
+    // A disabled section can be neither pressed nor clicked.
+    bool SectionTakesPress(THeaderSection* section) override;
 
     virtual void DrawCoolSection(TCoolSection2* section, const TRect& rect, bool pressed, bool hot, bool enabled);
 

@@ -134,6 +134,24 @@ std::vector<std::uint8_t> EncodeBitmapFile(const TPixelArt& art, int hotspotX, i
     return out;
 }
 
+std::vector<std::uint8_t> EncodePaletteBitmap(const TPaletteArt& art, const TPalette16& palette)
+{
+    const std::uint32_t bits = HeaderSize + PaletteBytes;
+    std::vector<std::uint8_t> out;
+    PutHeader(out, "BM", 0, 0, bits, PaletteArtSize, PaletteArtSize, 4);
+    PutPalette(out, palette);
+    assert(out.size() == bits);
+    // Bottom row first, the left pixel in the high half; 12 bytes a row need no filler.
+    for (int row = PaletteArtSize - 1; row >= 0; --row) {
+        assert(art[row].size() == PaletteArtSize && "every row of a palette picture is 24 characters");
+        for (int x = 0; x < PaletteArtSize; x += 2) {
+            assert(!Transparent(art[row][x]) && !Transparent(art[row][x + 1]));
+            out.push_back(static_cast<std::uint8_t>(Index(art[row][x]) << 4 | Index(art[row][x + 1])));
+        }
+    }
+    return out;
+}
+
 void AppendResourceEntry(std::vector<std::uint8_t>& block, std::string_view name, const std::vector<std::uint8_t>& data)
 {
     assert(!name.empty() && name.size() <= 255);

@@ -34,6 +34,14 @@ std::vector<std::uint8_t> EncodeColourPointer(TPointerKind kind, const TPixelArt
 // may not hold ".".
 std::vector<std::uint8_t> EncodeBitmapFile(const TPixelArt& art, int hotspotX, int hotspotY, const TPalette16& palette);
 
+// A component's palette picture: 24 rows of 24 characters, top row first.
+constexpr int PaletteArtSize = 24;
+using TPaletteArt = std::array<std::string_view, PaletteArtSize>;
+
+// 362 bytes: file header, information header, 16 colours and the 4-bit pixels of a
+// 24 x 24 picture. The art may not hold ".".
+std::vector<std::uint8_t> EncodePaletteBitmap(const TPaletteArt& art, const TPalette16& palette);
+
 // Appends one entry (length, name, data) to a named resource block; the name is
 // stored as given.
 void AppendResourceEntry(std::vector<std::uint8_t>& block, std::string_view name, const std::vector<std::uint8_t>& data);

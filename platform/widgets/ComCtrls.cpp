@@ -1,6 +1,7 @@
 #include "platform/widgets/ComCtrls.h"
 
 #include "platform/core/FormReader.h"
+#include "platform/widgets/ControlsPrivate.h"
 
 #include <algorithm>
 
@@ -106,13 +107,13 @@ std::int32_t THeaderSection::Left() const
     if (!collection)
         return 0;
     THeaderControl* header = HeaderControl();
-    std::int32_t spacing = header ? header->Spacing() : 0;
+    std::int32_t gap = header ? header->SectionBorder() + header->Spacing() : 0;
     std::int32_t left = 0;
     for (int i = 0; i < collection->Count(); ++i) {
         auto* section = static_cast<THeaderSection*>(collection->Items(i));
         if (section == this)
             break;
-        left += section->FWidth + 1 + spacing;
+        left += section->FWidth + gap;
     }
     return left;
 }
@@ -154,7 +155,13 @@ void THeaderSections::Update(TCollectionItem* item)
 // THeaderControl
 
 THeaderControl::THeaderControl(TComponent* owner)
+    : THeaderControl(owner, 1)
+{
+}
+
+THeaderControl::THeaderControl(TComponent* owner, std::int32_t sectionBorder)
     : TControl(owner)
+    , FSectionBorder(sectionBorder)
 {
 }
 
@@ -184,10 +191,15 @@ void THeaderControl::SetupDefaults()
     IncludeStyle(csClipChildren);
 }
 
+THeaderSections* THeaderControl::CreateSections()
+{
+    return FSectionsClass ? FSectionsClass(this) : CreateHeaderSections(this);
+}
+
 THeaderSections* THeaderControl::Sections()
 {
     if (!FSections)
-        FSections = FSectionsClass ? FSectionsClass(this) : CreateHeaderSections(this);
+        FSections = CreateSections();
     return FSections;
 }
 
@@ -215,7 +227,7 @@ THeaderSection* THeaderControl::GetSectionAt(int x, int y)
         std::int32_t right = left + section->Width();
         if (x > left + 1 && x < right - 1)
             return section;
-        left = right + 1 + FSpacing;
+        left = right + FSectionBorder + FSpacing;
     }
     return nullptr;
 }
@@ -231,7 +243,7 @@ THeaderSection* THeaderControl::GetSizingSectionAt(int x)
         std::int32_t right = left + section->Width();
         if (section->AllowSize() && right - 2 < x && x < right + 2)
             return section;
-        left = right + 1 + FSpacing;
+        left = right + FSectionBorder + FSpacing;
     }
     return nullptr;
 }
@@ -335,8 +347,7 @@ void THeaderControl::BeginSizing(THeaderSection* section)
     DrawTrackLine();
     SetMouseCapture(true);
     FMouse.TrackState = hsDragBegun;
-    if (OnSectionTrack)
-        OnSectionTrack(this, section, FMouse.TrackX - section->Left(), hsDragBegun);
+    NotifySectionTrack(section, FMouse.TrackX - section->Left(), hsDragBegun);
 }
 
 void THeaderControl::BeginClick(THeaderSection* section)
@@ -354,6 +365,23 @@ void THeaderControl::FlashSection(THeaderSection* section)
     DosSleep(20);
     FMouse.PressedSection = nullptr;
     InvalidateSection(section);
+    NotifySectionClick(section);
+}
+
+void THeaderControl::NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state)
+{
+    if (OnSectionTrack)
+        OnSectionTrack(this, section, width, state);
+}
+
+void THeaderControl::NotifySectionResize(THeaderSection* section)
+{
+    if (OnSectionResize)
+        OnSectionResize(this, section);
+}
+
+void THeaderControl::NotifySectionClick(THeaderSection* section)
+{
     if (OnSectionClick)
         OnSectionClick(this, section);
 }
@@ -371,9 +399,11 @@ void THeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, in
     if (Designing())
         return;
     THeaderSection* section = GetSectionAt(x, y);
-    if (section && section->AllowClick())
+    if (SectionTakesPress(section))
         BeginClick(section);
 }
+
+bool THeaderControl::SectionTakesPress(THeaderSection* section) { return section && section->AllowClick(); }
 
 void THeaderControl::MouseMove(TShiftState shift, int x, int y)
 {
@@ -387,8 +417,7 @@ void THeaderControl::MouseMove(TShiftState shift, int x, int y)
         FMouse.TrackX = std::min(std::max(x, left), Width());
         DrawTrackLine();
         FMouse.TrackState = hsDragMoving;
-        if (OnSectionTrack)
-            OnSectionTrack(this, FMouse.TrackSection, FMouse.TrackX - left, hsDragMoving);
+        NotifySectionTrack(FMouse.TrackSection, FMouse.TrackX - left, hsDragMoving);
         return;
     }
     default:
@@ -434,12 +463,13 @@ void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         int left = section->Left();
         section->SetWidth(std::max(FMouse.TrackX, left) - left);
         FMouse.TrackState = hsNoDrag;
-        // The drag is over before the handlers run: one of them may destroy the header.
+        // The drag is over before the handlers run. The first may destroy the header
+        // (and its sections with it); then the second is not reported.
         FMouse.TrackSection = nullptr;
-        if (OnSectionTrack)
-            OnSectionTrack(this, section, section->Width(), hsNoDrag);
-        if (OnSectionResize)
-            OnSectionResize(this, section);
+        std::shared_ptr<bool> alive = Private().Alive;
+        NotifySectionTrack(section, section->Width(), hsNoDrag);
+        if (*alive)
+            NotifySectionResize(section);
         return;
     }
     default:
@@ -451,8 +481,8 @@ void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         FMouse.PressedSection = nullptr;
         FMouse.ClickSection = nullptr;
         InvalidateSection(clicked);
-        if (over == clicked && OnSectionClick)
-            OnSectionClick(this, clicked);
+        if (over == clicked)
+            NotifySectionClick(clicked);
     }
 }
 
@@ -462,7 +492,7 @@ void THeaderControl::MouseDblClick(TMouseButton button, TShiftState shift, int x
     if (button != mbLeft)
         return;
     THeaderSection* section = GetSectionAt(x, y);
-    if (section && section->AllowClick())
+    if (SectionTakesPress(section))
         FlashSection(section);
 }
 
@@ -476,6 +506,11 @@ void THeaderControl::ReadPropertyResource(const BoundedString& name, const void*
         return;
     }
     // The stored sections are added to those there already.
+    AddStoredSections(data, length);
+}
+
+void THeaderControl::AddStoredSections(const void* data, std::size_t length)
+{
     THeaderSections* sections = Sections();
     for (const THeaderRecord& record : DecodeHeaderBlock(data, length)) {
         THeaderSection* section = sections->Add();

@@ -48,9 +48,11 @@ public:
     void SetAllowSize(bool allowSize) noexcept { FAllowSize = allowSize; }
 
     // The section's first column in header coordinates: the sum of Width + 1 + Spacing
-    // over the sections before it. A section covers Width + 1 columns.
+    // over the sections before it (the header's border column and spacing; nothing
+    // without a header).
     std::int32_t Left() const;
-    // The section's last column: Left + Width.
+    // Left + Width: the section's last column, or for a header without border columns
+    // the first column after it.
     std::int32_t Right() const { return Left() + FWidth; }
 
     // The header of the collection holding this section, or nullptr.
@@ -133,6 +135,12 @@ public:
     THeaderSection* ClickSection() const noexcept { return FMouse.ClickSection; }
     THeaderSection* TrackSection() const noexcept { return FMouse.TrackSection; }
     std::int32_t TrackState() const noexcept { return FMouse.TrackState; }
+    std::int32_t TrackX() const noexcept { return FMouse.TrackX; }
+    // The pointer the header has put up itself: the sizing pointer, or crDefault.
+    TCursor ForcedCursor() const noexcept { return FMouse.ForcedCursor; }
+    // Columns a section covers beyond its Width: 1 here, 0 for a header whose sections
+    // cover exactly their Width.
+    std::int32_t SectionBorder() const noexcept { return FSectionBorder; }
 
     // The section whose click area (Left + 1 < X < Right - 1, 1 < Y < Height - 1) holds
     // the point, or nullptr.
@@ -152,6 +160,21 @@ public:
     THeaderSectionTrackEvent OnSectionTrack;
 
 protected:
+    // For a descendant whose sections cover Width + SectionBorder columns.
+    THeaderControl(TComponent* owner, std::int32_t sectionBorder);
+
+    // Makes the collection on first use; the base through SectionsClass.
+    virtual THeaderSections* CreateSections();
+    // Appends the sections stored in an "rnHeaders" block, reading only its complete
+    // records.
+    void AddStoredSections(const void* data, std::size_t length);
+
+    // Where the mouse handling reports; the bases fire OnSectionTrack, OnSectionResize
+    // and OnSectionClick.
+    virtual void NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state);
+    virtual void NotifySectionResize(THeaderSection* section);
+    virtual void NotifySectionClick(THeaderSection* section);
+
     void Paint(const TRect& updateRect) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -162,12 +185,9 @@ protected:
     // sunken.
     virtual void DrawSection(THeaderSection* section, const TRect& rect, bool pressed);
 
-    // The steps of the mouse handling, for a descendant that decides itself which
-    // presses reach them.
-    void BeginSizing(THeaderSection* section);
-    void BeginClick(THeaderSection* section);
-    // The double click's pressed flash and OnSectionClick.
-    void FlashSection(THeaderSection* section);
+    // Whether a press or a double click on the section (nullptr: none) presses it; the
+    // base asks its AllowClick.
+    virtual bool SectionTakesPress(THeaderSection* section);
 
     // Told before a section leaves the collection, so no mouse or paint state keeps it.
     virtual void ForgetSection(THeaderSection* section);
@@ -175,8 +195,13 @@ protected:
 private:
     friend class THeaderSection;
     void DrawTrackLine();
+    void BeginSizing(THeaderSection* section);
+    void BeginClick(THeaderSection* section);
+    // The double click's pressed flash and its click.
+    void FlashSection(THeaderSection* section);
 
     THeaderSections* FSections = nullptr;
+    std::int32_t FSectionBorder = 1;
     std::int32_t FSpacing = 1;
     std::int32_t FBevelWidth = 1;
     THeaderSectionsClass FSectionsClass = nullptr;

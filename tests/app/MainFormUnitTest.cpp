@@ -712,4 +712,13 @@ TEST(MainProgramOrder, UnitsStartInTheModuleOrder)
     EXPECT_EQ(units, expected);
 }
 
+TEST(MainProgramOrder, TheCoolBarsSlotRegistersTheBarAndThePlatformsTheHeader)
+{
+    for (const TUnitInitialization& unit : UnitInitializations())
+        if (std::string(unit.Unit) == "coolbar2" || std::string(unit.Unit) == "platform")
+            unit.Initialize();
+    EXPECT_NE(GetClass("TCoolBar2"), nullptr);
+    EXPECT_NE(GetClass("THeaderControl"), nullptr);
+}
+
 } // namespace

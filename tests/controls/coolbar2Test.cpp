@@ -209,6 +209,22 @@ TEST(CoolSections, AssignCopiesTheImageFieldsOfCoolSectionsOnly)
     EXPECT_TRUE(target->AllowSize()) << "the plain section's default";
 }
 
+TEST(CoolSections, WritingSectionsCopiesEverySectionWithItsImages)
+{
+    std::unique_ptr<TCoolBar2> source(Create<TCoolBar2>(nullptr));
+    std::unique_ptr<TCoolBar2> target(Create<TCoolBar2>(nullptr));
+    for (int i = 0; i < 2; ++i)
+        source->Sections()->Add();
+    source->Sections()->Items(1)->SetImage(5);
+    source->Sections()->Items(1)->SetDisabled(true);
+    target->Sections()->Add();
+    target->SetSections(source->Sections());
+    ASSERT_EQ(target->Sections()->Count(), 2);
+    EXPECT_EQ(target->Sections()->Items(1)->Image(), 5);
+    EXPECT_TRUE(target->Sections()->Items(1)->Disabled());
+    EXPECT_NE(target->Sections()->Items(1), source->Sections()->Items(1));
+}
+
 TEST(CoolSections, ItemsOutsideTheRangeRaiseTheListError)
 {
     std::unique_ptr<TCoolBar2> bar(Create<TCoolBar2>(nullptr));

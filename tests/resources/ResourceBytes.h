@@ -66,10 +66,10 @@ inline void ExpectProgramPalette(std::span<const std::uint8_t> bytes, std::size_
     }
 }
 
-// The 4-bit colour index of pixel X in row Y counted from the bottom of a 32 x 32
-// picture whose bits start at Bits.
-inline int ColourIndexAt(std::span<const std::uint8_t> bytes, std::size_t bits, int x, int y)
+// The 4-bit colour index of pixel X in row Y counted from the bottom of a picture whose
+// bits start at Bits, RowBytes a row (16 for 32 pixels).
+inline int ColourIndexAt(std::span<const std::uint8_t> bytes, std::size_t bits, int x, int y, std::size_t rowBytes = 16)
 {
-    const std::uint8_t pair = bytes[bits + static_cast<std::size_t>(y) * 16 + static_cast<std::size_t>(x) / 2];
+    const std::uint8_t pair = bytes[bits + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) / 2];
     return x % 2 == 0 ? pair >> 4 : pair & 0x0F;
 }

@@ -203,3 +203,21 @@ TEST(THeaderControl, TheHeadersBlockAddsSectionsAndWritesTheSameBytes)
         EXPECT_EQ(h->Sections()->Count(), cut >= 58 ? 2 : cut >= 31 ? 1 : 0) << cut;
     }
 }
+
+TEST(THeaderControl, AHeaderDestroyedByTheTrackHandlerAtTheDragsEndIsNotTouchedAgain)
+{
+    THeaderControl* header = Create<THeaderControl>(nullptr);
+    header->SetBounds(0, 0, 300, 50);
+    header->Sections()->Add()->SetWidth(60);
+    int resizes = 0;
+    header->OnSectionResize = [&](TObject*, THeaderSection*) { ++resizes; };
+    header->OnSectionTrack = [&](TObject*, THeaderSection*, std::int32_t, std::int32_t state) {
+        if (state == 2)
+            delete header;
+    };
+    TestMousePress(*header, mbLeft, 0, 60, 25);
+    TestMouseMove(*header, ssLeft, 80, 25);
+    TestMouseRelease(*header, mbLeft, 0, 80, 25);
+    TestProcessEvents();
+    EXPECT_EQ(resizes, 0);
+}
