@@ -320,6 +320,8 @@ TEST_F(CoolSectionsEditorTest, SectionsOfNoCoolBarAreNotEdited)
 TEST_F(CoolSectionsEditorTest, TheBarRepaintsWhenTheListIsRebuilt)
 {
     AddSections(ThreeSections);
+    // Only a bar on the screen paints at once.
+    Form->Show();
     int repaints = 0;
     Edit(
         [&](TDialogClass& d) {
