@@ -107,7 +107,6 @@ void TCollection::Exchange(int index1, int index2)
     if (index2 < 0 || index2 >= Count())
         RaiseIndexError(index2);
     std::swap(FItems[static_cast<std::size_t>(index1)], FItems[static_cast<std::size_t>(index2)]);
-    Changed(nullptr);
 }
 
 void TCollection::EndUpdate()

@@ -55,7 +55,8 @@ public:
     void Clear();
     // From another collection: clears, then adds one item per source item and assigns it.
     void Assign(const TPersistent* source) override;
-    // Raises EListError for an index outside 0..Count-1.
+    // Raises EListError for an index outside 0..Count-1. Swaps without a change report:
+    // whoever reorders knows what to repaint.
     void Exchange(int index1, int index2);
 
     // Brackets a bulk change: reports are held back and one change of all follows the

@@ -268,13 +268,13 @@ void TestVirtualKey(TControl& control, std::uint16_t virtualKey, TShiftState shi
 
 void TestTypeText(TControl& control, std::string_view text)
 {
-    for (char ch : text) {
-        QString character(QChar::fromLatin1(ch));
-        int key = QChar::fromLatin1(ch).toUpper().unicode();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
-        QApplication::sendEvent(control.Private().Widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
-        QApplication::sendEvent(control.Private().Widget, &release);
+    QWidget* widget = control.Private().Widget;
+    for (QChar ch : ToQString(text)) {
+        int key = ch.isLetter() ? ch.toUpper().unicode() : ch.unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
     }
 }
 

@@ -66,7 +66,8 @@ bool SaveImagePng(const TDecodedImage& image, const std::string& path);
 
 // A key pressed (or released) on the control's window, through the toolkit.
 void TestVirtualKey(TControl& control, std::uint16_t virtualKey, TShiftState shift, bool release = false);
-// Characters typed on the control's window, one key press and release each.
+// Types the text into the control's window, one key press and release a character,
+// as a keyboard does.
 void TestTypeText(TControl& control, std::string_view text);
 
 // Sees every keyboard record a memo passes on to its entry field (nullptr: none).

@@ -35,6 +35,8 @@ TMouseMessage* GCurrentMouse = nullptr;
 // The control holding the mouse: messages of the other custom-painted controls go to
 // it. The toolkit's own grab is used as well where the platform offers one.
 TControl* GCapture = nullptr;
+// The screen's active control: the one that entered the focus last.
+TControl* GActiveControl = nullptr;
 
 class TMouseMessageScope {
 public:
@@ -433,8 +435,8 @@ void TControlPrivate::HandleFocus(bool focusIn)
             answer->SetFocus();
             return;
         }
-        if (control->OnEnter)
-            Guarded([&] { control->OnEnter(control); });
+        if (!EnteringFocus)
+            control->FocusEntered();
     } else if (control->OnExit) {
         Guarded([&] { control->OnExit(control); });
     }
@@ -491,6 +493,8 @@ TControl::~TControl()
         GCurrentMouse->Target = nullptr;
     if (GCapture == this)
         SetMouseCapture(false);
+    if (GActiveControl == this)
+        GActiveControl = nullptr;
     // The widget goes while the rest of the control is whole: deleting it can send
     // focus and selection messages, which the handlers drop once Alive is cleared. A
     // control destroyed by a handler of its own message leaves the widget until that
@@ -1003,6 +1007,24 @@ void TControl::SetFocus()
     target->FPrivate->Widget->setFocus(Qt::OtherFocusReason);
 }
 
+void TControl::FocusEntered()
+{
+    if (Showing() && !FPrivate->Widget->hasFocus()) {
+        std::shared_ptr<bool> alive = FPrivate->Alive;
+        FPrivate->EnteringFocus = true;
+        FPrivate->Widget->setFocus(Qt::OtherFocusReason);
+        if (!*alive)
+            return;
+        FPrivate->EnteringFocus = false;
+    }
+    for (TControl* control = this; control; control = control->FParent)
+        if (auto* host = dynamic_cast<TModalHost*>(control))
+            host->ControlEntered(this);
+    GActiveControl = this;
+    if (OnEnter)
+        Guarded([&] { OnEnter(this); });
+}
+
 void TControl::HandleNeeded()
 {
     if (FHandleAllocated)
@@ -1214,6 +1236,8 @@ void TScreen::SetCursor(TCursor cursor)
     if (cursor != crDefault)
         QGuiApplication::setOverrideCursor(CursorFor(cursor));
 }
+
+TControl* TScreen::ActiveControl() const noexcept { return GActiveControl; }
 
 void TScreen::SetPointer(TCursor cursor)
 {

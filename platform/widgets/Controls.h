@@ -199,6 +199,10 @@ public:
     bool Focused() const;
     // Focuses the control, or the control it names in answer to the focus query.
     void SetFocus();
+    // The control enters the focus: it gets the keyboard focus when it is on the
+    // screen, becomes the active control of every form it stands on and of the screen,
+    // and fires OnEnter. The toolkit's focus runs it too.
+    void FocusEntered();
 
     bool HandleAllocated() const noexcept { return FHandleAllocated; }
     // Creates the window (and its children's) if it does not exist yet, then runs
@@ -316,6 +320,8 @@ class TModalHost {
 public:
     virtual void SetModalResult(TModalResult result) = 0;
     virtual void Close() = 0;
+    // A control on the window entered the focus.
+    virtual void ControlEntered(TControl*) { }
 
 protected:
     ~TModalHost() = default;
@@ -355,6 +361,8 @@ public:
     // next pointer a control asks for replaces it.
     void SetPointer(TCursor cursor);
     TCursor Pointer() const noexcept { return FPointer; }
+    // The control that entered the focus last, while it lives.
+    TControl* ActiveControl() const noexcept;
     // How often SetPointer was called, so tests can tell a pointer was put up once.
     int PointerChanges() const noexcept { return FPointerChanges; }
 

@@ -49,6 +49,8 @@ struct TControlPrivate {
     bool CustomPainted = false;
     // A control that takes the focus on a click even when it is no tab stop.
     bool ClickFocus = false;
+    // Set while FocusEntered moves the keyboard focus, which then reports the entry.
+    bool EnteringFocus = false;
     QImage Surface;
     QRegion Invalid;
     std::unique_ptr<TCanvas> Canvas;

@@ -34,14 +34,21 @@ public:
 
     State validate(QString& input, int&) const override
     {
-        if (FEdit->NumbersOnly())
-            for (QChar c : input)
-                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        if (FEdit->NumbersOnly()) {
+            // A minus the program put in front stays, so that "-1" can still be
+            // edited; the user cannot type one.
+            bool keepsMinus = Shown.startsWith(QLatin1Char('-')) && input.startsWith(QLatin1Char('-'));
+            for (qsizetype i = keepsMinus ? 1 : 0; i < input.size(); ++i)
+                if (input[i] < QLatin1Char('0') || input[i] > QLatin1Char('9'))
                     return Invalid;
+        }
         if (static_cast<int>(input.toUtf8().size()) > FEdit->ByteLimit())
             return Invalid;
         return Acceptable;
     }
+
+    // The text before the edit being validated; the toolkit hands over only the new one.
+    QString Shown;
 
 private:
     TEdit* FEdit;
@@ -80,8 +87,10 @@ TEdit::TEdit(TComponent* owner)
     }())
 {
     FEdit = static_cast<TEditPrivate*>(&Private());
-    FEdit->Line->setValidator(new TEditValidator(this, FEdit->Line));
-    QObject::connect(FEdit->Line, &QLineEdit::textChanged, FEdit->Line, [this](const QString&) {
+    auto* validator = new TEditValidator(this, FEdit->Line);
+    FEdit->Line->setValidator(validator);
+    QObject::connect(FEdit->Line, &QLineEdit::textChanged, FEdit->Line, [this, validator](const QString& text) {
+        validator->Shown = text;
         if (OnChange)
             Guarded([&] { OnChange(this); });
     });
@@ -113,13 +122,6 @@ int TEdit::ByteLimit() const noexcept
 void TEdit::SetText(const BoundedString& text)
 {
     BoundedString cut = CutAtCharacter(text, ByteLimit());
-    if (FNumbersOnly) {
-        BoundedString digits;
-        for (char c : cut.View())
-            if (c >= '0' && c <= '9')
-                digits += c;
-        cut = digits;
-    }
     FEdit->Line->setText(ToQString(cut.View()));
 }
 
@@ -131,12 +133,7 @@ void TEdit::SetMaxLength(int maxLength)
         SetText(text);
 }
 
-void TEdit::SetNumbersOnly(bool numbersOnly)
-{
-    FNumbersOnly = numbersOnly;
-    if (numbersOnly)
-        SetText(Text());
-}
+void TEdit::SetNumbersOnly(bool numbersOnly) { FNumbersOnly = numbersOnly; }
 
 bool TEdit::ReadOnly() const noexcept { return FEdit->Line->isReadOnly(); }
 

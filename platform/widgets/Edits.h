@@ -25,7 +25,8 @@ public:
     int MaxLength() const noexcept { return FMaxLength; }
     // A shorter limit cuts the present text.
     void SetMaxLength(int maxLength);
-    // Only the digits 0 to 9 can be typed.
+    // Only the digits 0 to 9 can be typed. The program's texts are shown as they are,
+    // so a number such as -1 keeps its sign.
     bool NumbersOnly() const noexcept { return FNumbersOnly; }
     void SetNumbersOnly(bool numbersOnly);
     bool ReadOnly() const noexcept;

@@ -536,6 +536,14 @@ void TForm::SetActiveControl(TControl* control)
     }
 }
 
+void TForm::ControlEntered(TControl* control)
+{
+    if (control == FActiveControl || control == this)
+        return;
+    FActiveControl = control;
+    control->FreeNotification(this);
+}
+
 TButton* TForm::CancelButton() const
 {
     std::vector<TButton*> buttons;

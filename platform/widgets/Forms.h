@@ -92,6 +92,8 @@ public:
     // focus is not placed yet starts at the first tab stop of its tab order.
     TControl* ActiveControl() const noexcept { return FActiveControl; }
     void SetActiveControl(TControl* control);
+    // Records the control that entered the focus, which already has it.
+    void ControlEntered(TControl* control) override;
 
     // The visible, enabled button that Esc or Enter presses, or nullptr.
     TButton* CancelButton() const;

@@ -372,7 +372,7 @@ void TListBoxPrivate::PaintRow(QPainter* painter, const QStyleOptionViewItem& op
 
 void TListBoxPrivate::FireItemFocus()
 {
-    if (!*Alive || SuppressFocus)
+    if (!*Alive || SuppressFocus || ListBox->FLockCount > 0)
         return;
     if (!ListBox->HandleAllocated()) {
         PendingFocus = true;
@@ -461,7 +461,7 @@ TListBox::TListBox(TComponent* owner)
             return;
         TListBox* list = impl->ListBox;
         int row = index.row();
-        if (!list->OnItemSelect || row < 0 || row >= list->Items().Count())
+        if (!list->OnItemSelect || list->FLockCount > 0 || row < 0 || row >= list->Items().Count())
             return;
         TDispatchGuard guard(impl);
         Guarded([&] { list->OnItemSelect(list, row); });
@@ -498,7 +498,7 @@ void TListBox::SetItemIndex(int index)
         selection->setCurrentIndex(modelIndex, QItemSelectionModel::ClearAndSelect);
         FList->View->scrollTo(modelIndex);
     }
-    if (!HandleAllocated() && !FList->SuppressFocus)
+    if (!HandleAllocated() && !FList->SuppressFocus && FLockCount == 0)
         FList->PendingFocus = true;
 }
 

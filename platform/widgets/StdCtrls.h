@@ -57,7 +57,8 @@ public:
     bool ExtendedSelect() const noexcept { return FExtendedSelect; }
     void SetExtendedSelect(bool extendedSelect);
 
-    // Brackets many changes with no painting in between; nested pairs count.
+    // Brackets many changes with no painting and no OnItemFocus or OnItemSelect in
+    // between; nested pairs count. Events held back are dropped, not delivered later.
     void LockUpdate();
     void UnlockUpdate();
 

@@ -98,7 +98,7 @@ TEST_F(CollectionsTest, ItemChangesReportOneItemOrAll)
     EXPECT_EQ(Items->Count(), 0);
 }
 
-TEST_F(CollectionsTest, ClearAndExchangeReportAllOnce)
+TEST_F(CollectionsTest, ClearReportsAllOnceAndExchangeNothing)
 {
     Items->Clear();
     EXPECT_TRUE(Items->Notices.empty()) << "nothing to clear, nothing reported";
@@ -108,10 +108,13 @@ TEST_F(CollectionsTest, ClearAndExchangeReportAllOnce)
     Items->Notices.clear();
     Items->Exchange(0, 2);
     EXPECT_EQ(static_cast<TNamedItem*>(Items->Items(0))->Text(), "c");
+    EXPECT_EQ(static_cast<TNamedItem*>(Items->Items(1))->Text(), "b");
     EXPECT_EQ(static_cast<TNamedItem*>(Items->Items(2))->Text(), "a");
+    EXPECT_EQ(Items->Items(0)->Index(), 0);
+    EXPECT_TRUE(Items->Notices.empty()) << "an exchange reports nothing";
     Items->Clear();
     EXPECT_EQ(Items->Count(), 0);
-    EXPECT_EQ(Items->Notices, (std::vector<std::string> { "all", "all" }));
+    EXPECT_EQ(Items->Notices, (std::vector<std::string> { "all" }));
 }
 
 TEST_F(CollectionsTest, BulkUpdateHoldsReportsBackUntilTheOutermostEnd)

@@ -1,3 +1,4 @@
+#include "platform/testing/TestHooks.h"
 #include "platform/widgets/CheckControls.h"
 #include "platform/widgets/ControlsPrivate.h"
 #include "platform/widgets/Forms.h"
@@ -79,6 +80,30 @@ TEST(GroupBox, ContainsItsControls)
     auto* check = Create<TCheckBox>(form.get());
     check->SetParent(box);
     EXPECT_EQ(check->Private().Widget->parentWidget(), box->Private().Widget);
+}
+
+TEST(GroupBox, IsAPlainFrameBehindTheControlsPlacedOverIt)
+{
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    form->SetClientWidth(200);
+    form->SetClientHeight(120);
+    auto* box = Create<TGroupBox>(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(10, 10, 180, 100);
+    box->SetCaption("Sections");
+    auto* check = Create<TCheckBox>(form.get());
+    check->SetParent(form.get());
+    check->SetBounds(20, 40, 100, 20);
+    check->SetCaption("Allow click");
+    int clicks = 0;
+    check->OnClick = [&](TObject*) { ++clicks; };
+    EXPECT_EQ(box->ControlCount(), 0);
+    EXPECT_EQ(check->Parent(), form.get());
+    // The click lands in the frame's area and reaches the box created after it.
+    TestMousePress(*check, mbLeft, 0, 10, 10);
+    TestMouseRelease(*check, mbLeft, 0, 10, 10);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(check->Checked());
 }
 
 } // namespace

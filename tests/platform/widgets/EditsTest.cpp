@@ -1,4 +1,6 @@
+#include "platform/testing/ModalTestHooks.h"
 #include "platform/widgets/ControlsPrivate.h"
+#include "platform/widgets/Memo.h"
 #include "platform/widgets/Edits.h"
 
 #include <QComboBox>
@@ -8,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,8 +85,17 @@ TEST(Edit, NumbersOnlyTakesDigits)
     line->insert(QStringLiteral("12"));
     line->insert(QStringLiteral("a"));
     EXPECT_EQ(edit->Text(), "12");
-    edit->SetText("4x2");
-    EXPECT_EQ(edit->Text(), "42");
+    line->setCursorPosition(0);
+    line->insert(QStringLiteral("-"));
+    EXPECT_EQ(edit->Text(), "12") << "the user cannot type a minus";
+    // The program's number keeps its sign and can be typed on.
+    edit->SetText("-1");
+    EXPECT_EQ(edit->Text(), "-1");
+    line->end(false);
+    line->insert(QStringLiteral("5"));
+    EXPECT_EQ(edit->Text(), "-15");
+    line->insert(QStringLiteral("-"));
+    EXPECT_EQ(edit->Text(), "-15");
 }
 
 TEST(ComboBox, PicksItemsByTextAndReportsTheUsersChoice)
@@ -105,6 +117,25 @@ TEST(ComboBox, PicksItemsByTextAndReportsTheUsersChoice)
     EXPECT_EQ(selected, 0);
     combo->Items().SetStrings(0, "EN_GB");
     EXPECT_EQ(box->itemText(0), QStringLiteral("EN_GB"));
+}
+
+TEST(ComboBox, TheUsersPickByKeyIsReportedAndTheProgramsIsNot)
+{
+    std::unique_ptr<TComboBox> combo(Create<TComboBox>(nullptr));
+    combo->SetBounds(0, 0, 140, 20);
+    for (const char* item : { "Left justify", "Right justify", "Center" })
+        combo->Items().Add(std::string_view(item));
+    std::vector<int> picks;
+    combo->OnItemSelect = [&](TObject*, int index) { picks.push_back(index); };
+    combo->SetText("Right justify");
+    EXPECT_TRUE(picks.empty());
+    combo->Show();
+    TestVirtualKey(*combo, VK_DOWN, 0);
+    EXPECT_EQ(combo->Text(), "Center");
+    TestVirtualKey(*combo, VK_UP, 0);
+    TestVirtualKey(*combo, VK_UP, 0);
+    EXPECT_EQ(combo->Text(), "Left justify");
+    EXPECT_EQ(picks, (std::vector<int> { 2, 1, 0 }));
 }
 
 } // namespace

@@ -543,6 +543,63 @@ TEST(FormsTest, TheFocusedButtonShowsItsFocusHoweverItGotIt)
     EXPECT_EQ(outsideNo, 0);
 }
 
+TEST(FormsTest, FocusEnteredMakesTheControlActiveEverywhereAndFiresOnEnterOnce)
+{
+    TButtonDialog dialog;
+    int yesEntered = 0;
+    int noEntered = 0;
+    dialog.Yes->OnEnter = [&](TObject*) { ++yesEntered; };
+    dialog.No->OnEnter = [&](TObject*) { ++noEntered; };
+    // Before the window is on the screen only the bookkeeping and the event happen.
+    dialog.No->FocusEntered();
+    EXPECT_EQ(noEntered, 1);
+    EXPECT_EQ(dialog.Form->ActiveControl(), dialog.No);
+    EXPECT_EQ(Screen().ActiveControl(), dialog.No);
+
+    bool focused = false;
+    TControl* activeAfterTab = nullptr;
+    TModalAnswer answer = PressModalResult(mrOK);
+    answer.Inspect = [&](TForm&) {
+        ModalProcessEvents();
+        yesEntered = noEntered = 0;
+        dialog.Yes->FocusEntered();
+        ModalProcessEvents();
+        focused = dialog.Yes->Focused();
+        EXPECT_EQ(yesEntered, 1) << "the keyboard focus that follows reports no second entry";
+        EXPECT_EQ(dialog.Form->ActiveControl(), dialog.Yes);
+        EXPECT_EQ(Screen().ActiveControl(), dialog.Yes);
+        // The user's focus enters the same way.
+        TestVirtualKey(*dialog.Yes, VK_TAB, 0);
+        ModalProcessEvents();
+        activeAfterTab = Screen().ActiveControl();
+    };
+    AnswerNextModal(answer);
+    dialog.Form->ShowModal();
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(activeAfterTab, dialog.No);
+    EXPECT_EQ(noEntered, 1);
+    EXPECT_EQ(dialog.Form->ActiveControl(), dialog.No);
+    delete dialog.No;
+    EXPECT_EQ(Screen().ActiveControl(), nullptr) << "a destroyed control is forgotten";
+    EXPECT_EQ(dialog.Form->ActiveControl(), nullptr);
+}
+
+TEST(FormsTest, ButtonsShowTheirHintsWhileTheFormShowsHints)
+{
+    TButtonDialog dialog;
+    TBitBtn* help = Create<TBitBtn>(dialog.Form.get());
+    help->SetParent(dialog.Form.get());
+    help->SetKind(bkHelp);
+    help->SetHint("Click here to get help");
+    dialog.OK->SetHint("Click here to accept");
+    EXPECT_EQ(help->Hint(), "Click here to get help");
+    EXPECT_TRUE(help->Private().Widget->toolTip().isEmpty()) << "the form shows no hints yet";
+    dialog.Form->SetShowHint(true);
+    EXPECT_EQ(help->Private().Widget->toolTip().toStdString(), "Click here to get help");
+    EXPECT_EQ(dialog.OK->Private().Widget->toolTip().toStdString(), "Click here to accept");
+    EXPECT_TRUE(dialog.Cancel->Private().Widget->toolTip().isEmpty()) << "no hint, no tip";
+}
+
 struct TMnemonicRow {
     const char* Caption;
     const char* Shown;

@@ -348,6 +348,45 @@ TEST_F(ListBoxTest, LockUpdateHoldsPaintingBack)
     List->UnlockUpdate();
 }
 
+TEST_F(ListBoxTest, LockUpdateHoldsFocusAndSelectEventsBack)
+{
+    AddRows(3);
+    List->HandleNeeded();
+    TEventRecorder recorder;
+    recorder.Attach(*List);
+    List->LockUpdate();
+    List->LockUpdate();
+    List->Items().Clear();
+    List->Items().AddObject("0 - a", nullptr);
+    List->Items().AddObject("1 - b", nullptr);
+    List->SetItemIndex(1);
+    List->UnlockUpdate();
+    List->SetItemIndex(0);
+    // The user's double click on row 1 would focus and confirm it.
+    TestMouseDoubleClick(*List, mbLeft, 0, 20, List->Height() - 15);
+    EXPECT_EQ(List->ItemIndex(), 1);
+    EXPECT_EQ(recorder.Events, (std::vector<std::string> { "enter", "click", "dblclick" }))
+        << "still locked once: no focus, no select";
+    recorder.Events.clear();
+    List->UnlockUpdate();
+    EXPECT_TRUE(recorder.Events.empty()) << "what was held back is not delivered later";
+    List->SetItemIndex(0);
+    EXPECT_EQ(recorder.Events, (std::vector<std::string> { "focus 0" }));
+}
+
+TEST_F(ListBoxTest, ItemIndexWrittenWhileLockedBeforeTheWindowIsNotReportedLater)
+{
+    TEventRecorder recorder;
+    recorder.Attach(*List);
+    AddRows(3);
+    List->LockUpdate();
+    List->SetItemIndex(2);
+    List->UnlockUpdate();
+    List->HandleNeeded();
+    EXPECT_TRUE(recorder.Events.empty());
+    EXPECT_EQ(List->ItemIndex(), 2);
+}
+
 TEST_F(ListBoxTest, AMillionRowsPaintOnlyTheVisiblePage)
 {
     TStrings& items = List->Items();
