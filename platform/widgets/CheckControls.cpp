@@ -11,20 +11,6 @@
 
 #include <vector>
 
-namespace {
-
-template <class F>
-void Guarded(F call)
-{
-    try {
-        call();
-    } catch (...) {
-        HandleEventException(std::current_exception());
-    }
-}
-
-} // namespace
-
 struct TCaptionedPrivate : TControlPrivate {
     QAbstractButton* Button = nullptr;
 };

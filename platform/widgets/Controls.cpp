@@ -59,17 +59,6 @@ TEventExceptionHandler& EventExceptionHandler()
     return handler;
 }
 
-// Runs a handler the window system triggered; an exception must not cross the toolkit.
-template <class F>
-void Guarded(F call)
-{
-    try {
-        call();
-    } catch (...) {
-        HandleEventException(std::current_exception());
-    }
-}
-
 int ScreenHeight()
 {
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -20,6 +20,18 @@
 #include <string>
 #include <string_view>
 
+// Runs a handler called from a toolkit message; an exception that leaves it goes to the
+// installed event-exception handler, since it must not unwind through the toolkit.
+template <class F>
+void Guarded(F call)
+{
+    try {
+        call();
+    } catch (...) {
+        HandleEventException(std::current_exception());
+    }
+}
+
 // The toolkit side of one control. The public constructor of TControl makes one with a
 // custom-painted widget; a native control passes its own (a descendant holding the
 // toolkit's view).

@@ -11,16 +11,6 @@
 
 namespace {
 
-template <class F>
-void Guarded(F call)
-{
-    try {
-        call();
-    } catch (...) {
-        HandleEventException(std::current_exception());
-    }
-}
-
 // Refuses an edit that would make the text longer than the byte limit or put a
 // non-digit into a numbers-only field, so the field never holds what the program
 // could not store.

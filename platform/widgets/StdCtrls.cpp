@@ -20,16 +20,6 @@
 
 namespace {
 
-template <class F>
-void Guarded(F call)
-{
-    try {
-        call();
-    } catch (...) {
-        HandleEventException(std::current_exception());
-    }
-}
-
 std::string BoundedText(std::string_view text)
 {
     return std::string(text.substr(0, BoundedString::MaxLength));

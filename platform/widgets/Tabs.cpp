@@ -9,16 +9,6 @@
 
 namespace {
 
-template <class F>
-void Guarded(F call)
-{
-    try {
-        call();
-    } catch (...) {
-        HandleEventException(std::current_exception());
-    }
-}
-
 void FillTabBar(QTabBar* bar, const TStrings& tabs)
 {
     QSignalBlocker blocker(bar);
