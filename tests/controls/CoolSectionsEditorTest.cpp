@@ -15,7 +15,7 @@ namespace {
 
 using TDialogClass = TCoolSectionsPropEditDialog;
 
-struct TCoolSpec {
+struct TCoolSectionValues {
     const char* Text;
     std::int32_t Width = 60;
     std::int32_t MaxWidth = 10000;
@@ -59,17 +59,17 @@ protected:
 
     void TearDown() override { ClearModalAnswers(); }
 
-    void AddSections(const std::vector<TCoolSpec>& specs)
+    void AddSections(const std::vector<TCoolSectionValues>& values)
     {
-        for (const TCoolSpec& spec : specs) {
+        for (const TCoolSectionValues& v : values) {
             auto* s = static_cast<TCoolSection2*>(Bar->Sections()->Add());
-            s->SetText(spec.Text);
-            s->SetMaxWidth(spec.MaxWidth);
-            s->SetWidth(spec.Width);
-            s->SetImage(spec.Image);
-            s->SetHotImage(spec.HotImage);
-            s->SetDisabledImage(spec.DisabledImage);
-            s->SetDisabled(spec.Disabled);
+            s->SetText(v.Text);
+            s->SetMaxWidth(v.MaxWidth);
+            s->SetWidth(v.Width);
+            s->SetImage(v.Image);
+            s->SetHotImage(v.HotImage);
+            s->SetDisabledImage(v.DisabledImage);
+            s->SetDisabled(v.Disabled);
         }
     }
 
@@ -84,7 +84,7 @@ protected:
     TCoolBar2* Bar = nullptr;
 };
 
-const std::vector<TCoolSpec> ThreeSections = { { "A", 50, 10000, 0, 1, 2 }, { "B", 70, 300, 3, -1, -1, true },
+const std::vector<TCoolSectionValues> ThreeSections = { { "A", 50, 10000, 0, 1, 2 }, { "B", 70, 300, 3, -1, -1, true },
     { "C", 80, 10000, 4, 5, 6 } };
 
 TEST_F(CoolSectionsEditorTest, TheEditorIsRegisteredForCoolSections)
@@ -157,7 +157,7 @@ TEST_F(CoolSectionsEditorTest, NewFocusesTheTextEditForTyping)
 // controls and the collection then hold.
 struct TCoolCase {
     const char* What;
-    std::vector<TCoolSpec> Before;
+    std::vector<TCoolSectionValues> Before;
     std::function<void(TDialogClass&)> Act;
     TModalAnswerKind End;
     std::vector<std::string> Rows;

@@ -15,7 +15,7 @@ namespace {
 
 using TDialogClass = TCustomHeaderSectionsPropEditDialog;
 
-struct TSectionSpec {
+struct TSectionValues {
     const char* Text;
     std::int32_t Width = 100;
     std::int32_t MinWidth = 0;
@@ -56,18 +56,18 @@ protected:
 
     void TearDown() override { ClearModalAnswers(); }
 
-    void AddSections(const std::vector<TSectionSpec>& specs)
+    void AddSections(const std::vector<TSectionValues>& values)
     {
-        for (const TSectionSpec& spec : specs) {
+        for (const TSectionValues& v : values) {
             TCustomHeaderSection* s = Header->Sections()->Add();
-            s->SetText(spec.Text);
-            s->SetMaxWidth(spec.MaxWidth);
-            s->SetMinWidth(spec.MinWidth);
-            s->SetWidth(spec.Width);
-            s->SetAlignment(spec.Alignment);
-            s->SetStyle(spec.Style);
-            s->SetAllowClick(spec.AllowClick);
-            s->SetAllowSize(spec.AllowSize);
+            s->SetText(v.Text);
+            s->SetMaxWidth(v.MaxWidth);
+            s->SetMinWidth(v.MinWidth);
+            s->SetWidth(v.Width);
+            s->SetAlignment(v.Alignment);
+            s->SetStyle(v.Style);
+            s->SetAllowClick(v.AllowClick);
+            s->SetAllowSize(v.AllowSize);
         }
     }
 
@@ -165,7 +165,7 @@ TEST_F(HeaderSectionsEditorTest, TypingANewMaximumClampsTheWidthAtEveryKeystroke
 // the list, the controls and the collection then hold.
 struct TEditorCase {
     const char* What;
-    std::vector<TSectionSpec> Before;
+    std::vector<TSectionValues> Before;
     std::function<void(TDialogClass&)> Act;
     TModalAnswerKind End;
     std::vector<std::string> Rows;
@@ -176,7 +176,7 @@ struct TEditorCase {
 
 void PrintTo(const TEditorCase& c, std::ostream* out) { *out << c.What; }
 
-const std::vector<TSectionSpec> ThreeSections = { { "A", 50 }, { "B", 60, 10, 500, 1 }, { "C", 70, 0, 10000, 2, 1 } };
+const std::vector<TSectionValues> ThreeSections = { { "A", 50 }, { "B", 60, 10, 500, 1 }, { "C", 70, 0, 10000, 2, 1 } };
 
 const TEditorCase EditorCases[] = {
     { "empty collection: nothing shown, OK stores nothing", {}, [](TDialogClass&) {}, TModalAnswerKind::PressResult, {},
