@@ -11,16 +11,6 @@
 
 namespace {
 
-bool SameTextAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpCase(a[i]) != UpCase(b[i]))
-            return false;
-    return true;
-}
-
 void EraseOne(std::vector<TComponent*>& list, const TComponent* item)
 {
     auto it = std::find(list.begin(), list.end(), item);
@@ -72,7 +62,7 @@ TComponent* TComponent::FindComponent(std::string_view name) const
     if (name.empty())
         return nullptr;
     for (TComponent* component : FComponents)
-        if (SameTextAscii(component->FName.View(), name))
+        if (SameText(component->FName.View(), name))
             return component;
     return nullptr;
 }
@@ -182,7 +172,7 @@ void RegisterClass(const TComponentClass& componentClass)
 const TComponentClass* GetClass(std::string_view name)
 {
     for (const TComponentClass& entry : Registry())
-        if (SameTextAscii(entry.Name.View(), name))
+        if (SameText(entry.Name.View(), name))
             return &entry;
     return nullptr;
 }

@@ -12,16 +12,6 @@ extern const TEmbeddedDefinition GEmbeddedDefinitions[];
 
 namespace {
 
-bool SameTextAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpCase(a[i]) != UpCase(b[i]))
-            return false;
-    return true;
-}
-
 struct TPublishedRegistry {
     // Stable addresses: tables point at their bases.
     std::vector<std::unique_ptr<TPublishedClass>> Classes;
@@ -68,7 +58,7 @@ public:
         FreeNotification(component);
         auto& list = FNotes[component];
         for (auto& entry : list)
-            if (SameTextAscii(entry.first, eventName)) {
+            if (SameText(entry.first, eventName)) {
                 entry.second = methodName;
                 return;
             }
@@ -81,7 +71,7 @@ public:
         if (it == FNotes.end())
             return {};
         for (const auto& entry : it->second)
-            if (SameTextAscii(entry.first, eventName))
+            if (SameText(entry.first, eventName))
                 return entry.second;
         return {};
     }
@@ -120,7 +110,7 @@ public:
 
     void Read(const TDefinitionObject& definition)
     {
-        if (!SameTextAscii(definition.ClassName, FRoot->ClassName().View()))
+        if (!SameText(definition.ClassName, FRoot->ClassName().View()))
             Fail(definition.Line, "the definition is not of the form's class", definition.ClassName);
         FRoot->IncludeState(csLoading);
         struct TLoadingGuard {
@@ -162,7 +152,7 @@ private:
 
     TComponent* FindByName(std::string_view name) const
     {
-        if (SameTextAscii(name, FRoot->Name().View()))
+        if (SameText(name, FRoot->Name().View()))
             return FRoot;
         return FRoot->FindComponent(name);
     }
@@ -244,7 +234,7 @@ private:
                 FormatDefinitionValue(item.Value, 0).substr(0, 60));
         const TPublishedMethod* found = nullptr;
         for (const TPublishedMethod& method : PublishedMethods())
-            if (method.Accepts(FRoot) && SameTextAscii(method.Name, item.Value.Text)) {
+            if (method.Accepts(FRoot) && SameText(method.Name, item.Value.Text)) {
                 found = &method;
                 break;
             }
@@ -388,7 +378,7 @@ const TPublishedProperty* FindPublishedProperty(const TPublishedClass& published
 {
     for (const TPublishedClass* entry = &publishedClass; entry; entry = entry->Base)
         for (const TPublishedProperty& property : entry->Properties)
-            if (SameTextAscii(property.Name.View(), name))
+            if (SameText(property.Name.View(), name))
                 return &property;
     return nullptr;
 }
@@ -396,7 +386,7 @@ const TPublishedProperty* FindPublishedProperty(const TPublishedClass& published
 void RegisterPublishedMethodBinder(bool (*accepts)(const TComponent*), std::string_view name, std::any binder)
 {
     for (const TPublishedMethod& method : PublishedMethods())
-        if (method.Accepts == accepts && SameTextAscii(method.Name, name))
+        if (method.Accepts == accepts && SameText(method.Name, name))
             return;
     PublishedMethods().push_back({ accepts, std::string(name), std::move(binder) });
 }
@@ -452,7 +442,7 @@ void SetEnum(const TEnumNames& names, const TDefinitionValue& value, int& result
 {
     const std::string& ident = ToIdent(value);
     for (const auto& [name, number] : names)
-        if (SameTextAscii(name, ident)) {
+        if (SameText(name, ident)) {
             result = number;
             return;
         }

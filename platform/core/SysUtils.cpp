@@ -131,3 +131,13 @@ BoundedString LowerCase(const BoundedString& text)
             result[i] = static_cast<char>(result[i] - 'A' + 'a');
     return result;
 }
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpCase(a[i]) != UpCase(b[i]))
+            return false;
+    return true;
+}

@@ -54,3 +54,5 @@ BoundedString TrimRight(const BoundedString& text);
 BoundedString UpperCase(const BoundedString& text);
 BoundedString LowerCase(const BoundedString& text);
 char UpCase(char ch);
+// True when the texts differ at most in the case of ASCII letters.
+bool SameText(std::string_view a, std::string_view b);
