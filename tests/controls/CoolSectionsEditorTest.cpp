@@ -1,6 +1,6 @@
 #include "SectionsEditorTestSupport.h"
 #include "TestSupport.h"
-#include "controls/coolbar2.h"
+#include "controls/CoolSectionsEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,7 @@ protected:
     void SetUp() override
     {
         CoolBar2Initialization();
+        CoolSectionsEditorInitialization();
         Form.reset(Create<TForm>(nullptr));
         Form->SetBounds(0, 0, 400, 200);
         Bar = Create<TCoolBar2>(Form.get());

@@ -1,6 +1,6 @@
 #include "SectionsEditorTestSupport.h"
 #include "TestSupport.h"
-#include "controls/CustomHeaderControl.h"
+#include "controls/HeaderSectionsEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +48,7 @@ protected:
     void SetUp() override
     {
         CustomHeaderControlInitialization();
+        HeaderSectionsEditorInitialization();
         Form.reset(Create<TForm>(nullptr));
         Form->SetBounds(0, 0, 400, 200);
         Header = Create<TCustomHeaderControl>(Form.get());
