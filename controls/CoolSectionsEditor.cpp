@@ -20,7 +20,7 @@ std::int32_t TCoolSectionsPropertyEditor::Edit(TObject*& value)
     backup->Assign(sections);
     std::unique_ptr<TCoolSectionsPropEditDialog> dialog(Create<TCoolSectionsPropEditDialog>(nullptr));
     dialog->Sections = sections;
-    return RunSectionsDialog(*dialog, *sections, *backup);
+    return RunSectionsDialog(*dialog, *backup);
 }
 
 void TCoolSectionsPropEditDialog::SetupDefaults()
@@ -198,6 +198,15 @@ void TCoolSectionsPropEditDialog::MoveSection(int delta)
 void TCoolSectionsPropEditDialog::UpButtonOnClick(TObject*) { MoveSection(-1); }
 
 void TCoolSectionsPropEditDialog::DownButtonOnClick(TObject*) { MoveSection(1); }
+
+void TCoolSectionsPropEditDialog::Notification(TComponent* component, TOperation operation)
+{
+    TDialog::Notification(component, operation);
+    if (operation != opRemove || !IsRemovedCollection(component, Sections))
+        return;
+    Sections = nullptr;
+    CurrentSection = nullptr;
+}
 
 void CoolSectionsEditorInitialization()
 {

@@ -32,7 +32,7 @@ std::int32_t TCustomHeaderSectionsPropertyEditor::Edit(TObject*& value)
     // The row is focused when the list's window is created, which fills the controls.
     if (rows.Count() > 0)
         dialog->SectionsListBox->SetItemIndex(0);
-    return RunSectionsDialog(*dialog, *sections, *backup);
+    return RunSectionsDialog(*dialog, *backup);
 }
 
 void TCustomHeaderSectionsPropEditDialog::SetupDefaults()
@@ -195,6 +195,16 @@ void TCustomHeaderSectionsPropEditDialog::AlignmentComboBoxOnItemSelect(TObject*
 {
     if (TCustomHeaderSection* section = LiveSection())
         section->SetAlignment(SectionAlignmentFromText(AlignmentComboBox->Text()));
+}
+
+void TCustomHeaderSectionsPropEditDialog::Notification(TComponent* component, TOperation operation)
+{
+    TDialog::Notification(component, operation);
+    if (operation != opRemove || !IsRemovedCollection(component, Sections))
+        return;
+    Sections = nullptr;
+    CurrentSection = nullptr;
+    CurrentIndex = -1;
 }
 
 void HeaderSectionsEditorInitialization()

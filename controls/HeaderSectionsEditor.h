@@ -20,8 +20,9 @@ class TCustomHeaderSectionsPropertyEditor : public TClassPropertyEditor {
 public:
     using TClassPropertyEditor::TClassPropertyEditor;
 
-    // 0: the dialog ended with OK; 1: it ended otherwise and the sections are as before;
-    // 3: the sections belong to no header and no dialog was shown.
+    // 0: the dialog ended with OK; 1: it ended otherwise and the sections are as before,
+    // or the sections went with their header while the dialog was open; 3: the sections
+    // belong to no header and no dialog was shown.
     std::int32_t Edit(TObject*& value) override;
 };
 
@@ -33,6 +34,9 @@ public:
     using TDialog::TDialog;
 
     void SetupDefaults() override;
+    // Forgets Sections when the collection is destroyed (with its header) while the
+    // dialog is open, so that nothing touches it afterwards.
+    void Notification(TComponent* component, TOperation operation) override;
 
     // Copies every control into CurrentSection and rewrites its row.
     void StoreSection();

@@ -58,6 +58,11 @@ bool HoldsItem(const TCollection& collection, const TCollectionItem* item)
     return false;
 }
 
+bool IsRemovedCollection(const TComponent* component, const void* sections)
+{
+    return sections && static_cast<const void*>(component) == sections;
+}
+
 TButton* CreateDialogButton(TForm* dialog, int left, int bottom, int width, const BoundedString& caption,
     const BoundedString& hint, TNotifyEvent onClick)
 {

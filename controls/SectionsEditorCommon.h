@@ -37,6 +37,12 @@ void RepaintSections(TCollection& sections);
 // item already destroyed is never touched to find out.
 bool HoldsItem(const TCollection& collection, const TCollectionItem* item);
 
+// Whether the component being removed is a dialog's collection. The collection is told
+// of from its base's destructor, when its own classes are gone already; converting a
+// pointer to it into one to its base is then undefined, so only the addresses are
+// compared.
+bool IsRemovedCollection(const TComponent* component, const void* sections);
+
 // Creates a control owned and parented by the dialog at (Left, Bottom, Width, Height).
 template <class T>
 T* CreateDialogControl(TForm* dialog, int left, int bottom, int width, int height)
@@ -63,17 +69,22 @@ TBitBtn* CreateDialogBitBtn(TForm* dialog, int left, TBitBtnKind kind, const Bou
 TComboBox* CreateDialogComboBox(TForm* dialog, int left, int bottom, int width, std::initializer_list<const char*> items);
 TEdit* CreateNumberEdit(TForm* dialog, int left, int bottom, int width);
 
-// Runs a sections dialog modally. OK stores the controls' last values into the current
-// section and answers 0; any other end puts copies of the backup's sections back and
-// answers 1.
+// Runs a sections dialog modally on its Sections. OK stores the controls' last values
+// into the current section and answers 0; any other end puts copies of the backup's
+// sections back and answers 1. A collection destroyed while the dialog is open (with
+// its control) is neither stored into nor restored, and the answer is 1: the dialog
+// hears of it through its Notification, which forgets Sections.
 template <class Dialog>
-std::int32_t RunSectionsDialog(Dialog& dialog, TCollection& sections, const TCollection& backup)
+std::int32_t RunSectionsDialog(Dialog& dialog, const TCollection& backup)
 {
+    dialog.FreeNotification(dialog.Sections);
     dialog.ShowModal();
+    if (!dialog.Sections)
+        return 1;
     if (dialog.ModalResult() == mrOK) {
         dialog.StoreSection();
         return 0;
     }
-    sections.Assign(&backup);
+    dialog.Sections->Assign(&backup);
     return 1;
 }

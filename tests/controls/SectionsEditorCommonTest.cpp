@@ -72,6 +72,39 @@ TYPED_TEST(SectionsEditor, ASectionDestroyedBehindTheDialogIsNotUsed)
     EXPECT_EQ(this->Sections(), (std::vector<std::string> { before[0], before[2] }));
 }
 
+// The control goes (a timer or another handler of the designer destroys it) while its
+// sections' dialog is open, and its collection with it. The dialog forgets the
+// collection and goes on without it; however it ends, nothing is stored into the
+// collection or restored.
+TYPED_TEST(SectionsEditor, AControlDestroyedWhileTheDialogIsOpenIsNotTouchedAgain)
+{
+    for (const char* end : { TypeParam::Ok, TypeParam::Cancel }) {
+        SCOPED_TRACE(std::string("ended with ") + end);
+        if (!this->Control) {
+            this->Control = Create<typename TypeParam::Control>(this->Form.get());
+            this->Control->SetParent(this->Form.get());
+        }
+        this->AddSections(TypeParam::ThreeSections);
+        std::int32_t result = this->Edit(
+            [&](typename TypeParam::Dialog& d) {
+                ClickRow(*d.SectionsListBox, 1);
+                delete this->Control;
+                this->Control = nullptr;
+                ASSERT_EQ(d.Sections, nullptr) << "the dialog lets go of the destroyed sections";
+                ASSERT_EQ(d.CurrentSection, nullptr);
+                // The user goes on in the dialog.
+                TypeOver(*d.TextEdit, "x");
+                TypeOver(*d.WidthEdit, "7");
+                Click(*FindButton(d, TypeParam::Update));
+                Click(*FindButton(d, TypeParam::New));
+                ClickRow(*d.SectionsListBox, 0);
+                Click(*FindButton(d, TypeParam::Delete));
+            },
+            PressButtonCaption(end));
+        EXPECT_EQ(result, 1) << "nothing was kept";
+    }
+}
+
 // Update repaints the whole control, also when the stored values change nothing.
 TYPED_TEST(SectionsEditor, UpdateRepaintsTheWholeControl)
 {
