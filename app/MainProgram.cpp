@@ -1,8 +1,10 @@
 #include "app/MainProgram.h"
 
 #include "app/MainFormUnit.h"
+#include "controls/CoolSectionsEditor.h"
 #include "controls/CustomHeaderControl.h"
 #include "controls/CustomMemo.h"
+#include "controls/HeaderSectionsEditor.h"
 #include "controls/coolbar2.h"
 #include "controls/MultiColumnListBox.h"
 #include "controls/SystemIconUnit.h"
@@ -28,9 +30,13 @@ void PlatformUnitsInitialization() { RegisterPlatformPublishedClasses(); }
 // the module order gives it.
 void PlatformTabsInitialization() { }
 
+// A control's design-time editor is a unit of its own, which needs the control and not
+// the other way round; its slot follows the control's, so the editor is registered right
+// after its control class, as if the control's unit did it.
 const TUnitInitialization UnitTable[] = {
     { "platform", PlatformUnitsInitialization },
     { "CustomHeaderControl", CustomHeaderControlInitialization },
+    { "HeaderSectionsEditor", HeaderSectionsEditorInitialization },
     { "NulTextUnit", nullptr },
     { "DebugOutputUnit", DebugOutputUnitInitialization },
     { "ProfileAndListUnit", nullptr },
@@ -38,6 +44,7 @@ const TUnitInitialization UnitTable[] = {
     { "MultiColumnListBox", MultiColumnListBoxInitialization },
     { "Tabs", PlatformTabsInitialization },
     { "coolbar2", CoolBar2Initialization },
+    { "CoolSectionsEditor", CoolSectionsEditorInitialization },
     { "QuotedTextUnit", nullptr },
     { "FileFindUnit", nullptr },
     { "PathUnit", nullptr },

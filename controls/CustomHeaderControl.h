@@ -3,18 +3,14 @@
 #include "platform/core/BoundedString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/Components.h"
-#include "platform/core/PropertyEditors.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/widgets/Buttons.h"
 #include "platform/widgets/ComCtrls.h"
 #include "platform/widgets/Controls.h"
-#include "platform/widgets/Forms.h"
 #include "platform/widgets/HeaderLogic.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 
 class TCustomHeaderControl;
@@ -127,127 +123,3 @@ private:
 
 // Registers TCustomHeaderControl with the class registry; run once at start-up.
 void CustomHeaderControlInitialization();
-
-// ---------------------------------------------------------------------------------
-// The design-time editor of a header's sections
-
-class TCheckBox;
-class TComboBox;
-class TEdit;
-class TListBox;
-
-// Row text of section Index in an editor's list: "Index - Text"; Untitled stands in for
-// an empty text.
-BoundedString SectionRowText(int index, const BoundedString& text, const BoundedString& untitled);
-
-// The texts of the style and alignment combo boxes and their values.
-BoundedString SectionStyleText(std::int32_t style);
-std::int32_t SectionStyleFromText(const BoundedString& text);
-BoundedString SectionAlignmentText(std::int32_t alignment);
-std::int32_t SectionAlignmentFromText(const BoundedString& text);
-
-// The number in an edit's text, or Fallback when the text is no number.
-std::int32_t SectionNumber(const BoundedString& text, std::int32_t fallback);
-
-// Has the collection report a change of all its items, so that its control repaints.
-void RepaintSections(TCollection& sections);
-
-// Creates a control owned and parented by the dialog at (Left, Bottom, Width, Height).
-template <class T>
-T* CreateDialogControl(TForm* dialog, int left, int bottom, int width, int height)
-{
-    T* control = Create<T>(dialog);
-    control->SetParent(dialog);
-    control->SetBounds(left, bottom, width, height);
-    return control;
-}
-
-template <class T>
-T* CreateCaptionedControl(TForm* dialog, int left, int bottom, int width, int height, const BoundedString& caption)
-{
-    T* control = CreateDialogControl<T>(dialog, left, bottom, width, height);
-    control->SetCaption(caption);
-    return control;
-}
-
-// The dialogs' push buttons are 30 high, their bit buttons 90 by 30 at the bottom.
-TButton* CreateDialogButton(TForm* dialog, int left, int bottom, int width, const BoundedString& caption,
-    const BoundedString& hint, TNotifyEvent onClick);
-TBitBtn* CreateDialogBitBtn(TForm* dialog, int left, TBitBtnKind kind, const BoundedString& caption, const BoundedString& hint);
-// Combo boxes and edits are 20 high.
-TComboBox* CreateDialogComboBox(TForm* dialog, int left, int bottom, int width, std::initializer_list<const char*> items);
-TEdit* CreateNumberEdit(TForm* dialog, int left, int bottom, int width);
-
-// Whether the item is one of the collection's, compared by address only, so that an
-// item already destroyed is never touched to find out.
-bool HoldsItem(const TCollection& collection, const TCollectionItem* item);
-
-// Runs a sections dialog modally. OK stores the controls' last values into the current
-// section and answers 0; any other end puts copies of the backup's sections back and
-// answers 1.
-template <class Dialog>
-std::int32_t RunSectionsDialog(Dialog& dialog, TCollection& sections, const TCollection& backup)
-{
-    dialog.ShowModal();
-    if (dialog.ModalResult() == mrOK) {
-        dialog.StoreSection();
-        return 0;
-    }
-    sections.Assign(&backup);
-    return 1;
-}
-
-// The editor a form designer uses for a property holding a header's sections.
-class TCustomHeaderSectionsPropertyEditor : public TClassPropertyEditor {
-public:
-    using TClassPropertyEditor::TClassPropertyEditor;
-
-    // 0: the dialog ended with OK; 1: it ended otherwise and the sections are as before;
-    // 3: the sections belong to no header and no dialog was shown.
-    std::int32_t Edit(TObject*& value) override;
-};
-
-// The dialog of the header sections editor. It works on the live collection: text,
-// widths, style and alignment apply as they are typed or picked, the check boxes when
-// the section is stored.
-class TCustomHeaderSectionsPropEditDialog : public TDialog {
-public:
-    using TDialog::TDialog;
-
-    void SetupDefaults() override;
-
-    // Copies every control into CurrentSection and rewrites its row.
-    void StoreSection();
-
-    void SectionsListBoxOnItemFocus(TObject* sender, int index);
-    void NewButtonOnClick(TObject* sender);
-    void DeleteButtonOnClick(TObject* sender);
-    void UpdateButtonOnClick(TObject* sender);
-    void TextEditOnChange(TObject* sender);
-    void WidthEditOnChange(TObject* sender);
-    void MinWidthEditOnChange(TObject* sender);
-    void MaxWidthEditOnChange(TObject* sender);
-    void StyleComboBoxOnItemSelect(TObject* sender, int index);
-    void AlignmentComboBoxOnItemSelect(TObject* sender, int index);
-
-    TCustomHeaderSections* Sections = nullptr;
-    TListBox* SectionsListBox = nullptr;
-    TEdit* TextEdit = nullptr;
-    TEdit* WidthEdit = nullptr;
-    TEdit* MinWidthEdit = nullptr;
-    TEdit* MaxWidthEdit = nullptr;
-    TComboBox* StyleComboBox = nullptr;
-    TComboBox* AlignmentComboBox = nullptr;
-    TCustomHeaderSection* CurrentSection = nullptr;
-    std::int32_t CurrentIndex = 0;
-    TCheckBox* AllowClickCheckBox = nullptr;
-    TCheckBox* AllowSizeCheckBox = nullptr;
-
-private:
-    // The current section while it is still one of Sections; a section destroyed
-    // behind the dialog's back is forgotten rather than used.
-    TCustomHeaderSection* LiveSection();
-    // Sets one width of the current section from the edit's number; a text that is no
-    // number changes nothing.
-    void ApplyNumber(const TEdit& edit, void (TCustomHeaderSection::*setter)(std::int32_t));
-};

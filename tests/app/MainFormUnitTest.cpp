@@ -4,7 +4,10 @@
 #include "TestSupport.h"
 #include "app/MainProgram.h"
 #include "app/ProgramKindsUnit.h"
+#include "controls/CoolSectionsEditor.h"
+#include "controls/HeaderSectionsEditor.h"
 #include "controls/MultiColumnListBox.h"
+#include "platform/core/PropertyEditors.h"
 #include "platform/core/ExitChain.h"
 #include "platform/core/SysUtils.h"
 #include "platform/testing/ModalTestHooks.h"
@@ -23,8 +26,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -1218,6 +1223,42 @@ TEST(MainProgramOrder, UnitsStartInTheModuleOrder)
         "exit procedure", "TMainForm", "TEdit", "TButton", "TMultiColumnListBox", "TLabel", "TSystemOpenDialog",
         "TChangeDirDialog" };
     EXPECT_EQ(seen, expected);
+}
+
+// The program's start-up registers each sections editor right after its control class:
+// seen from inside, between that class and the next one registered.
+TEST(MainProgramOrder, EachSectionsEditorIsRegisteredRightAfterItsControlClass)
+{
+    std::unique_ptr<TCustomHeaderSections> headerSections(Create<TCustomHeaderSections>(nullptr));
+    std::unique_ptr<TCoolSections2> coolSections(Create<TCoolSections2>(nullptr));
+    // Stand-ins, so that an editor an earlier test registered cannot pass for the start-up's.
+    RegisterPropertyEditor<TCustomHeaderSections, TClassPropertyEditor>();
+    RegisterPropertyEditor<TCoolSections2, TClassPropertyEditor>();
+    std::vector<std::string> seen;
+    std::vector<std::string> editors;
+    auto noteEditors = [&] {
+        for (const TObject* sections : std::initializer_list<const TObject*> { headerSections.get(), coolSections.get() }) {
+            const TComponentClass* editor = FindPropertyEditor(sections);
+            std::string name = editor ? editor->Name.Str() : "";
+            if (name != "TClassPropertyEditor" && std::find(editors.begin(), editors.end(), name) == editors.end()) {
+                editors.push_back(name);
+                seen.push_back(name);
+            }
+        }
+    };
+    SetClassRegistrationObserver([&](const BoundedString& name) {
+        noteEditors();
+        seen.push_back(name.Str());
+    });
+    InitializeUnits();
+    noteEditors();
+    SetClassRegistrationObserver(nullptr);
+    RunExitProcedures();
+
+    ASSERT_GE(seen.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 6),
+        (std::vector<std::string> { "TCustomHeaderControl", "TCustomHeaderSectionsPropertyEditor", "TMultiColumnListBox",
+            "TCoolBar2", "TCoolSectionsPropertyEditor", "TCustomMemo" }));
 }
 
 } // namespace

@@ -1,99 +1,24 @@
 #include "SectionsEditorTestSupport.h"
-#include "TestSupport.h"
-#include "controls/coolbar2.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
+
+// What only the cool-bar sections editor does: the controls apply only when the section
+// is stored, sections move up and down, and the list is rebuilt whole.
 
 namespace {
 
 using TDialogClass = TCoolSectionsPropEditDialog;
+using CoolSectionsEditorTest = SectionsEditorTest<TCoolEditor>;
 
-struct TCoolSectionValues {
-    const char* Text;
-    std::int32_t Width = 60;
-    std::int32_t MaxWidth = 10000;
-    std::int32_t Image = -1;
-    std::int32_t HotImage = -1;
-    std::int32_t DisabledImage = -1;
-    bool Disabled = false;
-};
+const auto& ThreeSections = TCoolEditor::ThreeSections;
 
-// A section as "Text/Width/MinWidth/MaxWidth/Image/HotImage/DisabledImage/Alignment/
-// Style/AllowClick AllowSize Disabled".
-std::string Describe(const TCoolSection2* s)
-{
-    return s->Text().Str() + "/" + std::to_string(s->Width()) + "/" + std::to_string(s->MinWidth()) + "/"
-        + std::to_string(s->MaxWidth()) + "/" + std::to_string(s->Image()) + "/" + std::to_string(s->HotImage()) + "/"
-        + std::to_string(s->DisabledImage()) + "/" + std::to_string(s->Alignment()) + "/" + std::to_string(s->Style())
-        + "/" + (s->AllowClick() ? "C" : "-") + (s->AllowSize() ? "S" : "-") + (s->Disabled() ? "D" : "-");
-}
+std::string Shown(TDialogClass& d) { return TCoolEditor::Shown(d); }
 
-// What the dialog's controls show, in the same order as Describe.
-std::string Shown(TDialogClass& d)
-{
-    return d.TextEdit->Text().Str() + "/" + d.WidthEdit->Text().Str() + "/" + d.MinWidthEdit->Text().Str() + "/"
-        + d.MaxWidthEdit->Text().Str() + "/" + d.ImageEdit->Text().Str() + "/" + d.HotImageEdit->Text().Str() + "/"
-        + d.DisabledImageEdit->Text().Str() + "/" + d.AlignmentComboBox->Text().Str() + "/" + d.StyleComboBox->Text().Str()
-        + "/" + (d.AllowClickCheckBox->Checked() ? "C" : "-") + (d.AllowSizeCheckBox->Checked() ? "S" : "-")
-        + (d.DisabledCheckBox->Checked() ? "D" : "-");
-}
-
-// A cool bar on a form, whose sections the editor is run on as a designer runs it.
-class CoolSectionsEditorTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CoolBar2Initialization();
-        Form.reset(Create<TForm>(nullptr));
-        Form->SetBounds(0, 0, 400, 200);
-        Bar = Create<TCoolBar2>(Form.get());
-        Bar->SetParent(Form.get());
-    }
-
-    void TearDown() override { ClearModalAnswers(); }
-
-    void AddSections(const std::vector<TCoolSectionValues>& values)
-    {
-        for (const TCoolSectionValues& v : values) {
-            auto* s = static_cast<TCoolSection2*>(Bar->Sections()->Add());
-            s->SetText(v.Text);
-            s->SetMaxWidth(v.MaxWidth);
-            s->SetWidth(v.Width);
-            s->SetImage(v.Image);
-            s->SetHotImage(v.HotImage);
-            s->SetDisabledImage(v.DisabledImage);
-            s->SetDisabled(v.Disabled);
-        }
-    }
-
-    std::vector<std::string> Sections() const { return DescribeAll(*Bar->Sections(), Describe); }
-
-    std::int32_t Edit(std::function<void(TDialogClass&)> inside, TModalAnswer answer)
-    {
-        return RunEditor<TDialogClass>(Bar->Sections(), std::move(inside), std::move(answer));
-    }
-
-    std::unique_ptr<TForm> Form;
-    TCoolBar2* Bar = nullptr;
-};
-
-const std::vector<TCoolSectionValues> ThreeSections = { { "A", 50, 10000, 0, 1, 2 }, { "B", 70, 300, 3, -1, -1, true },
-    { "C", 80, 10000, 4, 5, 6 } };
-
-TEST_F(CoolSectionsEditorTest, TheEditorIsRegisteredForCoolSections)
-{
-    const TComponentClass* editorClass = FindPropertyEditor(Bar->Sections());
-    ASSERT_NE(editorClass, nullptr);
-    EXPECT_EQ(editorClass->Name, "TCoolSectionsPropertyEditor");
-    EXPECT_NE(GetClass("TCoolBar2"), nullptr);
-}
+std::string Describe(const TCoolSection2* s) { return TCoolEditor::Describe(s); }
 
 TEST_F(CoolSectionsEditorTest, AUserChangesTheSecondSectionAndMovesItUp)
 {
@@ -107,14 +32,14 @@ TEST_F(CoolSectionsEditorTest, AUserChangesTheSecondSectionAndMovesItUp)
             TListBox& list = *d.SectionsListBox;
             opened = Rows(list);
             opened.push_back(Shown(d));
-            rowsCarrySections = list.Items().Objects(0) == Bar->Sections()->Items(0)
-                && list.Items().Objects(2) == Bar->Sections()->Items(2);
+            rowsCarrySections = list.Items().Objects(0) == Control->Sections()->Items(0)
+                && list.Items().Objects(2) == Control->Sections()->Items(2);
             ClickRow(list, 1);
             shownSecond = Shown(d);
             TypeOver(*d.TextEdit, "Bee");
             TypeOver(*d.HotImageEdit, "7");
             Tick(*d.DisabledCheckBox);
-            sectionWhileTyping = Describe(Bar->Sections()->Items(1));
+            sectionWhileTyping = Describe(Control->Sections()->Items(1));
             Click(*FindButton(d, "&Up"));
             rowsAfterUp = Rows(list);
             indexAfterUp = list.ItemIndex();
@@ -153,27 +78,14 @@ TEST_F(CoolSectionsEditorTest, NewFocusesTheTextEditForTyping)
     EXPECT_EQ(Sections(), (std::vector<std::string> { "A/60/0/10000/-1/-1/-1/2/0/C--", "Z/60/0/10000/-1/-1/-1/2/0/C--" }));
 }
 
-// One run of the dialog: what is done inside, how it ends, and what the list, the
-// controls and the collection then hold.
-struct TCoolCase {
-    const char* What;
-    std::vector<TCoolSectionValues> Before;
-    std::function<void(TDialogClass&)> Act;
-    TModalAnswerKind End;
-    std::vector<std::string> Rows;
-    std::string Shown;
-    std::vector<std::string> After;
-    std::int32_t Result;
-};
-
-void PrintTo(const TCoolCase& c, std::ostream* out) { *out << c.What; }
+using TCase = TEditorCase<TCoolEditor>;
 
 const std::string ShownA = "A/50/0/10000/0/1/2/Center/Text/C--";
 const std::string SectionA = "A/50/0/10000/0/1/2/2/0/C--";
 const std::string SectionB = "B/70/0/300/3/-1/-1/2/0/C-D";
 const std::string SectionC = "C/80/0/10000/4/5/6/2/0/C--";
 
-const TCoolCase CoolCases[] = {
+const TCase CoolCases[] = {
     { "empty collection: Update, Up, Down and Delete do nothing, OK stores nothing", {},
         [](TDialogClass& d) {
             d.UpdateButtonOnClick(nullptr);
@@ -239,7 +151,7 @@ const TCoolCase CoolCases[] = {
         },
         TModalAnswerKind::Escape, { "0 - A" }, "A/500/0/1000/-1/-1/-1/Center/Text/C--", { "A/200/0/300/-1/-1/-1/2/0/C--" },
         1 },
-    { "texts that are no numbers: 100, 0, 10000 and 10000 for every image", { { "A", 50, 10000, 1, 2, 3 } },
+    { "texts that are no numbers give width 100, minimum 0, maximum 10000 and 10000 for every image", { { "A", 50, 10000, 1, 2, 3 } },
         [](TDialogClass& d) {
             for (TEdit* edit : { d.WidthEdit, d.MinWidthEdit, d.MaxWidthEdit, d.ImageEdit, d.HotImageEdit, d.DisabledImageEdit })
                 edit->SetText("");
@@ -258,7 +170,7 @@ const TCoolCase CoolCases[] = {
     { "OK keeps a Disabled changed without Update", { { "A" } },
         [](TDialogClass& d) { d.DisabledCheckBox->SetChecked(true); }, TModalAnswerKind::PressResult, { "0 - A" },
         "A/60/0/10000/-1/-1/-1/Center/Text/C-D", { "A/60/0/10000/-1/-1/-1/2/0/C-D" }, 0 },
-    { "an empty text is listed as the number and \" - \"", { { "A" } },
+    { "an empty text is listed as its number and \" - \" without an untitled mark", { { "A" } },
         [](TDialogClass& d) {
             d.TextEdit->SetText("");
             d.UpdateButtonOnClick(nullptr);
@@ -280,42 +192,11 @@ const TCoolCase CoolCases[] = {
         { SectionA, SectionB, SectionC }, 1 },
 };
 
-class CoolSectionsEditorCases : public CoolSectionsEditorTest, public ::testing::WithParamInterface<TCoolCase> { };
+using CoolSectionsEditorCases = SectionsEditorCases<TCoolEditor>;
 
-TEST_P(CoolSectionsEditorCases, EndsWithTheseRowsControlsAndSections)
-{
-    const TCoolCase& c = GetParam();
-    AddSections(c.Before);
-    TEditorOutcome got = RunEditorCase<TDialogClass>(Bar->Sections(), c.Act, c.End, Shown);
-    EXPECT_EQ(got.Rows, c.Rows);
-    EXPECT_EQ(got.Shown, c.Shown);
-    EXPECT_EQ(Sections(), c.After);
-    EXPECT_EQ(got.Result, c.Result);
-}
+TEST_P(CoolSectionsEditorCases, EndsWithTheseRowsControlsAndSections) { RunCase(); }
 
-INSTANTIATE_TEST_SUITE_P(Table, CoolSectionsEditorCases, ::testing::ValuesIn(CoolCases),
-    [](const auto& info) { return std::to_string(info.index); });
-
-TEST_F(CoolSectionsEditorTest, ClosingTheFrameRestoresTheSections)
-{
-    AddSections(ThreeSections);
-    std::int32_t result = Edit(
-        [&](TDialogClass& d) {
-            d.DownButtonOnClick(nullptr);
-            d.DeleteButtonOnClick(nullptr);
-            // The frame's close command, as its system menu sends it.
-            d.Close();
-        },
-        PressModalResult(mrOK));
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(Sections(), (std::vector<std::string> { SectionA, SectionB, SectionC }));
-}
-
-TEST_F(CoolSectionsEditorTest, SectionsOfNoCoolBarAreNotEdited)
-{
-    std::unique_ptr<TCoolSections2> loose(Create<TCoolSections2>(nullptr));
-    ExpectNoEditWithoutOwner(*loose);
-}
+INSTANTIATE_TEST_SUITE_P(Table, CoolSectionsEditorCases, ::testing::ValuesIn(CoolCases), CaseName<TCoolEditor>);
 
 TEST_F(CoolSectionsEditorTest, TheBarRepaintsWhenTheListIsRebuilt)
 {
@@ -326,70 +207,54 @@ TEST_F(CoolSectionsEditorTest, TheBarRepaintsWhenTheListIsRebuilt)
     Edit(
         [&](TDialogClass& d) {
             // A full repaint of the bar draws every section; count the draws of section C.
-            Bar->Sections()->Items(2)->SetStyle(1);
-            Bar->OnDrawSection = [&](TObject*, TCoolSection2*, TRect&, bool, bool, bool) { ++repaints; };
-            Bar->Update();
+            Control->Sections()->Items(2)->SetStyle(1);
+            Control->OnDrawSection = [&](TObject*, TCoolSection2*, TRect&, bool, bool, bool) { ++repaints; };
+            Control->Update();
             repaints = 0;
             d.RefreshSectionList();
-            Bar->Update();
+            Control->Update();
         },
         PressEscape());
     EXPECT_EQ(repaints, 1);
 }
 
-const std::vector<TPlacedControl> CoolDialogLayout = {
-    { "TGroupBox", 10, 50, 180, 290, "Sections", "" },
-    { "TListBox", 20, 140, 160, 180, "", "" },
-    { "TButton", 20, 60, 70, 30, "&New", "New Section" },
-    { "TButton", 100, 60, 70, 30, "&Delete", "Delete Section" },
-    { "TButton", 100, 100, 70, 30, "&Up", "Move Section Up" },
-    { "TButton", 20, 100, 70, 30, "Do&wn", "Move Section Down" },
-    { "TGroupBox", 200, 50, 230, 290, "Section Properties", "" },
-    { "TLabel", 210, 290, 50, 20, "Text", "" },
-    { "TEdit", 280, 295, 140, 20, "", "" },
-    { "TLabel", 210, 260, 100, 20, "Width", "" },
-    { "TEdit", 280, 265, 140, 20, "", "" },
-    { "TLabel", 210, 230, 60, 20, "Min/Max", "" },
-    { "TEdit", 280, 235, 65, 20, "", "" },
-    { "TEdit", 355, 235, 65, 20, "", "" },
-    { "TLabel", 210, 200, 100, 20, "Style", "" },
-    { "TComboBox", 280, 205, 140, 20, "", "" },
-    { "TLabel", 210, 170, 100, 20, "Alignment", "" },
-    { "TComboBox", 280, 175, 140, 20, "", "" },
-    { "TCheckBox", 210, 135, 100, 20, "Allow Click", "" },
-    { "TCheckBox", 210, 115, 100, 20, "Allow Size", "" },
-    { "TCheckBox", 210, 95, 100, 20, "Disabled", "" },
-    { "TLabel", 300, 133, 100, 20, "Image", "" },
-    { "TEdit", 400, 138, 20, 20, "", "" },
-    { "TLabel", 300, 113, 100, 20, "HotImage", "" },
-    { "TEdit", 400, 118, 20, 20, "", "" },
-    { "TLabel", 300, 93, 100, 20, "DisabledImage", "" },
-    { "TEdit", 400, 98, 20, 20, "", "" },
-    { "TButton", 210, 60, 200, 30, "Update", "Update Section" },
-    { "TBitBtn", 10, 10, 90, 30, "~Ok", "Click here to accept" },
-    { "TBitBtn", 110, 10, 90, 30, "~Cancel", "Click here to cancel" },
-    { "TBitBtn", 210, 10, 90, 30, "~Help", "Click here to get help" },
-};
-
-TEST_F(CoolSectionsEditorTest, TheDialogHoldsEveryControlWhereTheTablePutsIt)
+// The list is rebuilt under LockUpdate: while its rows are cleared and added again it
+// paints nothing and reports no focus, and afterwards it paints and reports again. At
+// every change of the rows the toolkit runs its pending events, so that an unlocked list
+// would paint its half-built rows there.
+TEST_F(CoolSectionsEditorTest, TheListPaintsNothingWhileItIsRebuilt)
 {
     AddSections(ThreeSections);
-    std::filesystem::create_directories(ArtifactDir());
-    std::filesystem::path png = ArtifactDir() / "cool-sections-editor.png";
+    int rowsPainted = 0, paintedWhileRebuilt = 0, rebuildSteps = 0;
+    std::vector<int> focused;
     Edit(
         [&](TDialogClass& d) {
-            EXPECT_EQ(d.Caption(), "CoolBar sections editor");
-            EXPECT_EQ(d.Width(), 445);
-            EXPECT_EQ(d.Height(), 380);
-            ExpectLayout(d, CoolDialogLayout);
-            ExpectBitButtons(d);
-            for (TEdit* edit : { d.WidthEdit, d.MinWidthEdit, d.MaxWidthEdit, d.ImageEdit, d.HotImageEdit, d.DisabledImageEdit })
-                EXPECT_TRUE(edit->NumbersOnly());
-            EXPECT_FALSE(d.TextEdit->NumbersOnly());
-            EXPECT_TRUE(SaveImagePng(RenderForm(d), png.string()));
+            TListBox& list = *d.SectionsListBox;
+            // Owner-drawn, the list tells which rows it paints.
+            list.SetStyle(lbOwnerDrawFixed);
+            list.OnDrawItem = [&](TObject*, int, const TRect&, TOwnerDrawState) { ++rowsPainted; };
+            list.Items().OnChange = [&](TStrings*) {
+                ++rebuildSteps;
+                int before = rowsPainted;
+                ModalProcessEvents();
+                paintedWhileRebuilt += rowsPainted - before;
+            };
+            TItemFocusEvent focus = list.OnItemFocus;
+            list.OnItemFocus = [&, focus](TObject* sender, int index) {
+                focused.push_back(index);
+                focus(sender, index);
+            };
+            ClickRow(list, 1);
+            focused.clear();
+            rowsPainted = 0;
+            Click(*FindButton(d, "&Up"));
+            list.Items().OnChange = nullptr;
         },
         PressEscape());
-    EXPECT_TRUE(std::filesystem::exists(png));
+    EXPECT_EQ(rebuildSteps, 4) << "cleared, then three rows added";
+    EXPECT_EQ(paintedWhileRebuilt, 0);
+    EXPECT_GT(rowsPainted, 0) << "the rebuilt list paints once it is unlocked";
+    EXPECT_EQ(focused, (std::vector<int> { 0 })) << "only the moved section's row is focused";
 }
 
 } // namespace

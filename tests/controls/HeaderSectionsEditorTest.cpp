@@ -1,94 +1,18 @@
 #include "SectionsEditorTestSupport.h"
-#include "TestSupport.h"
-#include "controls/CustomHeaderControl.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
+
+// What only the header sections editor does: the text, the widths, the style and the
+// alignment apply as they are typed or picked, and its list is kept row by row.
 
 namespace {
 
 using TDialogClass = TCustomHeaderSectionsPropEditDialog;
-
-struct TSectionValues {
-    const char* Text;
-    std::int32_t Width = 100;
-    std::int32_t MinWidth = 0;
-    std::int32_t MaxWidth = 10000;
-    std::int32_t Alignment = 0;
-    std::int32_t Style = 0;
-    bool AllowClick = true;
-    bool AllowSize = true;
-};
-
-// A section as "Text/Width/MinWidth/MaxWidth/Alignment/Style/AllowClick/AllowSize".
-std::string Describe(const TCustomHeaderSection* s)
-{
-    return s->Text().Str() + "/" + std::to_string(s->Width()) + "/" + std::to_string(s->MinWidth()) + "/"
-        + std::to_string(s->MaxWidth()) + "/" + std::to_string(s->Alignment()) + "/" + std::to_string(s->Style()) + "/"
-        + (s->AllowClick() ? "C" : "-") + (s->AllowSize() ? "S" : "-");
-}
-
-// What the dialog's controls show, in the same order as Describe.
-std::string Shown(TDialogClass& d)
-{
-    return d.TextEdit->Text().Str() + "/" + d.WidthEdit->Text().Str() + "/" + d.MinWidthEdit->Text().Str() + "/"
-        + d.MaxWidthEdit->Text().Str() + "/" + d.AlignmentComboBox->Text().Str() + "/" + d.StyleComboBox->Text().Str() + "/"
-        + (d.AllowClickCheckBox->Checked() ? "C" : "-") + (d.AllowSizeCheckBox->Checked() ? "S" : "-");
-}
-
-// A header on a form, whose sections the editor is run on as a designer runs it.
-class HeaderSectionsEditorTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CustomHeaderControlInitialization();
-        Form.reset(Create<TForm>(nullptr));
-        Form->SetBounds(0, 0, 400, 200);
-        Header = Create<TCustomHeaderControl>(Form.get());
-        Header->SetParent(Form.get());
-    }
-
-    void TearDown() override { ClearModalAnswers(); }
-
-    void AddSections(const std::vector<TSectionValues>& values)
-    {
-        for (const TSectionValues& v : values) {
-            TCustomHeaderSection* s = Header->Sections()->Add();
-            s->SetText(v.Text);
-            s->SetMaxWidth(v.MaxWidth);
-            s->SetMinWidth(v.MinWidth);
-            s->SetWidth(v.Width);
-            s->SetAlignment(v.Alignment);
-            s->SetStyle(v.Style);
-            s->SetAllowClick(v.AllowClick);
-            s->SetAllowSize(v.AllowSize);
-        }
-    }
-
-    std::vector<std::string> Sections() const { return DescribeAll(*Header->Sections(), Describe); }
-
-    std::int32_t Edit(std::function<void(TDialogClass&)> inside, TModalAnswer answer)
-    {
-        return RunEditor<TDialogClass>(Header->Sections(), std::move(inside), std::move(answer));
-    }
-
-    std::unique_ptr<TForm> Form;
-    TCustomHeaderControl* Header = nullptr;
-};
-
-TEST_F(HeaderSectionsEditorTest, TheEditorIsRegisteredForHeaderSections)
-{
-    const TComponentClass* editorClass = FindPropertyEditor(Header->Sections());
-    ASSERT_NE(editorClass, nullptr);
-    EXPECT_EQ(editorClass->Name, "TCustomHeaderSectionsPropertyEditor");
-    EXPECT_NE(GetClass("TCustomHeaderControl"), nullptr);
-}
+using HeaderSectionsEditorTest = SectionsEditorTest<THeaderEditor>;
 
 TEST_F(HeaderSectionsEditorTest, AUserEditsTheSecondSectionWithMouseAndKeys)
 {
@@ -99,21 +23,21 @@ TEST_F(HeaderSectionsEditorTest, AUserEditsTheSecondSectionWithMouseAndKeys)
     bool allowSizeBeforeUpdate = false;
     std::int32_t result = Edit(
         [&](TDialogClass& d) {
-            firstShown = { Shown(d), std::to_string(d.SectionsListBox->ItemIndex()) };
+            firstShown = { THeaderEditor::Shown(d), std::to_string(d.SectionsListBox->ItemIndex()) };
             TListBox& list = *d.SectionsListBox;
             ClickRow(list, 1);
-            shownSecond = Shown(d);
+            shownSecond = THeaderEditor::Shown(d);
             Click(*d.TextEdit);
             TestTypeText(*d.TextEdit, "Size");
-            textWhileTyping = Header->Sections()->Items(1)->Text().Str();
+            textWhileTyping = Control->Sections()->Items(1)->Text().Str();
             rowsAfterTyping = Rows(list);
             TestVirtualKey(*d.AlignmentComboBox, VK_DOWN, 0);
-            alignmentPicked = Header->Sections()->Items(1)->Alignment();
+            alignmentPicked = Control->Sections()->Items(1)->Alignment();
             Tick(*d.AllowSizeCheckBox);
-            allowSizeBeforeUpdate = Header->Sections()->Items(1)->AllowSize();
+            allowSizeBeforeUpdate = Control->Sections()->Items(1)->AllowSize();
             Click(*FindButton(d, "Update"));
             rowsAfterUpdate = Rows(list);
-            afterUpdate = Describe(Header->Sections()->Items(1));
+            afterUpdate = THeaderEditor::Describe(Control->Sections()->Items(1));
             Click(*FindButton(d, "OK"));
         },
         PressEscape());
@@ -136,10 +60,9 @@ TEST_F(HeaderSectionsEditorTest, TypingANewMaximumClampsTheWidthAtEveryKeystroke
     AddSections({ { "Item", 200, 0, 300 } });
     std::vector<std::string> steps;
     auto step = [&](TDialogClass&) {
-        TCustomHeaderSection* s = Header->Sections()->Items(0);
+        TCustomHeaderSection* s = Control->Sections()->Items(0);
         steps.push_back(std::to_string(s->Width()) + "<=" + std::to_string(s->MaxWidth()));
     };
-    std::string afterUpdate;
     std::int32_t result = Edit(
         [&](TDialogClass& d) {
             TypeOver(*d.WidthEdit, "");
@@ -161,24 +84,11 @@ TEST_F(HeaderSectionsEditorTest, TypingANewMaximumClampsTheWidthAtEveryKeystroke
     EXPECT_EQ(result, 0);
 }
 
-// One run of the dialog on a few sections: what is done inside, how it ends, and what
-// the list, the controls and the collection then hold.
-struct TEditorCase {
-    const char* What;
-    std::vector<TSectionValues> Before;
-    std::function<void(TDialogClass&)> Act;
-    TModalAnswerKind End;
-    std::vector<std::string> Rows;
-    std::string Shown;
-    std::vector<std::string> After;
-    std::int32_t Result;
-};
+using TCase = TEditorCase<THeaderEditor>;
 
-void PrintTo(const TEditorCase& c, std::ostream* out) { *out << c.What; }
+const auto& ThreeSections = THeaderEditor::ThreeSections;
 
-const std::vector<TSectionValues> ThreeSections = { { "A", 50 }, { "B", 60, 10, 500, 1 }, { "C", 70, 0, 10000, 2, 1 } };
-
-const TEditorCase EditorCases[] = {
+const TCase EditorCases[] = {
     { "empty collection: nothing shown, OK stores nothing", {}, [](TDialogClass&) {}, TModalAnswerKind::PressResult, {},
         "//////--", {}, 0 },
     { "empty collection: Update and Delete do nothing", {},
@@ -204,7 +114,7 @@ const TEditorCase EditorCases[] = {
         },
         TModalAnswerKind::PressResult, { "0 - A", "2 - C" }, "A/50/0/10000/Left justify/Text/CS",
         { "A/50/0/10000/0/0/CS", "C/70/0/10000/2/1/CS" }, 0 },
-    { "deleting the last section", ThreeSections,
+    { "deleting the last section shows the first", ThreeSections,
         [](TDialogClass& d) {
             d.SectionsListBox->SetItemIndex(2);
             d.DeleteButtonOnClick(nullptr);
@@ -220,30 +130,32 @@ const TEditorCase EditorCases[] = {
             d.UpdateButtonOnClick(nullptr);
         },
         TModalAnswerKind::PressResult, { "0 - A" }, "A/100/0/20000/Left justify/Text/CS", { "A/100/0/10000/0/0/CS" }, 0 },
-    { "texts that are no numbers: the handlers ignore them, Update takes 100, 0 and 10000", { { "A", 40, 20, 60 } },
+    { "texts that are no numbers are ignored as they are set, and Update takes width 100, minimum 0 and maximum 10000", { { "A", 40, 20, 60 } },
         [](TDialogClass& d) {
             d.WidthEdit->SetText("");
             d.MinWidthEdit->SetText("x");
             d.MaxWidthEdit->SetText("");
-            EXPECT_EQ(Describe(d.Sections->Items(0)), "A/40/20/60/0/0/CS") << "ignored while typing";
+            EXPECT_EQ(THeaderEditor::Describe(d.Sections->Items(0)), "A/40/20/60/0/0/CS") << "ignored while typing";
             d.UpdateButtonOnClick(nullptr);
-            EXPECT_EQ(Describe(d.Sections->Items(0)), "A/60/0/10000/0/0/CS") << "100 cut by the old limit";
+            EXPECT_EQ(THeaderEditor::Describe(d.Sections->Items(0)), "A/60/0/10000/0/0/CS") << "100 cut by the old limit";
         },
         // OK stores once more, now within the new limits.
         TModalAnswerKind::PressResult, { "0 - A" }, "A//x//Left justify/Text/CS", { "A/100/0/10000/0/0/CS" }, 0 },
-    { "a negative number in the program's text is converted", { { "A", 40, 20, 60 } },
+    // A text that failed to convert would leave the width at 40 while it is set and give
+    // 100 on Update; converted, -5 is cut to the minimum.
+    { "a negative width in the program's text is converted and cut to the minimum", { { "A", 40, 20, 60 } },
         [](TDialogClass& d) {
-            d.MinWidthEdit->SetText("-1");
+            d.WidthEdit->SetText("-5");
+            EXPECT_EQ(d.Sections->Items(0)->Width(), 20) << "applied at once";
             d.UpdateButtonOnClick(nullptr);
         },
-        TModalAnswerKind::PressResult, { "0 - A" }, "A/40/-1/60/Left justify/Text/CS", { "A/40/0/60/0/0/CS" }, 0 },
+        TModalAnswerKind::PressResult, { "0 - A" }, "A/-5/20/60/Left justify/Text/CS", { "A/20/20/60/0/0/CS" }, 0 },
     { "OK stores a check box ticked without Update", { { "A", 100, 0, 10000, 0, 0, false, true } },
         [](TDialogClass& d) { d.AllowClickCheckBox->SetChecked(true); }, TModalAnswerKind::PressResult, { "0 - A" },
         "A/100/0/10000/Left justify/Text/CS", { "A/100/0/10000/0/0/CS" }, 0 },
-    { "the style pick applies at once", { { "A" } },
+    { "the style picked with the keyboard in its combo box applies at once", { { "A" } },
         [](TDialogClass& d) {
-            d.StyleComboBox->SetText("OwnerDraw");
-            d.StyleComboBoxOnItemSelect(d.StyleComboBox, 1);
+            TestVirtualKey(*d.StyleComboBox, VK_DOWN, 0);
             EXPECT_EQ(d.Sections->Items(0)->Style(), 1);
         },
         TModalAnswerKind::Escape, { "0 - A" }, "A/100/0/10000/Left justify/OwnerDraw/CS", { "A/100/0/10000/0/0/CS" }, 1 },
@@ -261,132 +173,44 @@ const TEditorCase EditorCases[] = {
         { "A/50/0/10000/0/0/CS", "B/60/10/500/1/0/CS", "C/70/0/10000/2/1/CS" }, 1 },
 };
 
-class HeaderSectionsEditorCases : public HeaderSectionsEditorTest, public ::testing::WithParamInterface<TEditorCase> { };
+using HeaderSectionsEditorCases = SectionsEditorCases<THeaderEditor>;
 
-TEST_P(HeaderSectionsEditorCases, EndsWithTheseRowsControlsAndSections)
-{
-    const TEditorCase& c = GetParam();
-    AddSections(c.Before);
-    TEditorOutcome got = RunEditorCase<TDialogClass>(Header->Sections(), c.Act, c.End, Shown);
-    EXPECT_EQ(got.Rows, c.Rows);
-    EXPECT_EQ(got.Shown, c.Shown);
-    EXPECT_EQ(Sections(), c.After);
-    EXPECT_EQ(got.Result, c.Result);
-}
+TEST_P(HeaderSectionsEditorCases, EndsWithTheseRowsControlsAndSections) { RunCase(); }
 
-INSTANTIATE_TEST_SUITE_P(Table, HeaderSectionsEditorCases, ::testing::ValuesIn(EditorCases),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Table, HeaderSectionsEditorCases, ::testing::ValuesIn(EditorCases), CaseName<THeaderEditor>);
 
-TEST_F(HeaderSectionsEditorTest, ClosingTheFrameRestoresTheSections)
-{
-    AddSections(ThreeSections);
-    std::int32_t result = Edit(
-        [&](TDialogClass& d) {
-            d.NewButtonOnClick(nullptr);
-            d.TextEdit->SetText("gone");
-            // The frame's close command, as its system menu sends it.
-            d.Close();
-        },
-        PressButtonCaption("OK"));
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(Sections(), (std::vector<std::string> { "A/50/0/10000/0/0/CS", "B/60/10/500/1/0/CS", "C/70/0/10000/2/1/CS" }));
-}
-
+// Typing repaints the section typed into; New and Update repaint the whole header. New
+// adds its section first, which repaints the whole header as well: the focus handler,
+// which runs between the adding and New's own repaint, takes that repaint away, so that
+// what is drawn afterwards is New's.
 TEST_F(HeaderSectionsEditorTest, TheHeaderRepaintsAsTheDialogChangesItsSections)
 {
-    AddSections({ { "A", 50 }, { "B", 60, 0, 10000, 0, 1 } });
+    AddSections({ { "A", 50, 0, 10000, 0, 1 }, { "B", 60, 0, 10000, 0, 1 } });
     Form->Show();
     std::vector<std::string> drawn;
-    Header->OnDrawSection = [&](TObject*, TCustomHeaderSection* section, const TRect&, bool) {
-        drawn.push_back(section->Text().Str());
-    };
+    THeaderEditor::RecordDraws(*Control, drawn);
     std::vector<std::string> afterTyping, afterNew;
     Edit(
         [&](TDialogClass& d) {
-            Header->Update();
+            Control->Update();
             drawn.clear();
             ClickRow(*d.SectionsListBox, 1);
             TestTypeText(*d.TextEdit, "x");
-            Header->Update();
+            Control->Update();
             afterTyping = drawn;
-            drawn.clear();
+            TItemFocusEvent focus = d.SectionsListBox->OnItemFocus;
+            d.SectionsListBox->OnItemFocus = [&, focus](TObject* sender, int index) {
+                focus(sender, index);
+                Control->Update();
+                drawn.clear();
+            };
             Click(*FindButton(d, "New"));
-            Header->Update();
+            Control->Update();
             afterNew = drawn;
         },
         PressEscape());
     EXPECT_EQ(afterTyping, (std::vector<std::string> { "Bx" })) << "the typed text shows at once";
-    EXPECT_FALSE(afterNew.empty()) << "New repaints the whole header";
-}
-
-TEST_F(HeaderSectionsEditorTest, SectionsOfNoHeaderAreNotEdited)
-{
-    std::unique_ptr<TCustomHeaderSections> loose(Create<TCustomHeaderSections>(nullptr));
-    ExpectNoEditWithoutOwner(*loose);
-}
-
-TEST_F(HeaderSectionsEditorTest, ASectionDestroyedBehindTheDialogIsNotUsed)
-{
-    AddSections(ThreeSections);
-    std::vector<std::string> rows;
-    std::int32_t result = Edit(
-        [&](TDialogClass& d) {
-            d.SectionsListBox->SetItemIndex(1);
-            delete Header->Sections()->Items(1);
-            d.TextEdit->SetText("typed");
-            d.UpdateButtonOnClick(nullptr);
-            EXPECT_EQ(d.CurrentSection, nullptr);
-            rows = Rows(*d.SectionsListBox);
-        },
-        PressModalResult(mrOK));
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(rows, (std::vector<std::string> { "0 - A", "1 - B", "2 - C" }));
-    EXPECT_EQ(Sections(), (std::vector<std::string> { "A/50/0/10000/0/0/CS", "C/70/0/10000/2/1/CS" }));
-}
-
-const std::vector<TPlacedControl> HeaderDialogLayout = {
-    { "TGroupBox", 10, 50, 180, 260, "Sections", "" },
-    { "TListBox", 20, 100, 160, 190, "", "" },
-    { "TButton", 20, 60, 70, 30, "New", "Create a new section" },
-    { "TButton", 100, 60, 70, 30, "Delete", "Delete section" },
-    { "TGroupBox", 200, 50, 220, 260, "Section properties", "" },
-    { "TLabel", 210, 260, 50, 20, "Text", "" },
-    { "TEdit", 280, 265, 130, 20, "", "" },
-    { "TLabel", 210, 230, 100, 20, "Width", "" },
-    { "TEdit", 280, 235, 130, 20, "", "" },
-    { "TLabel", 210, 200, 60, 20, "Min/max", "" },
-    { "TEdit", 280, 205, 60, 20, "", "" },
-    { "TEdit", 350, 205, 60, 20, "", "" },
-    { "TLabel", 210, 170, 100, 20, "Style", "" },
-    { "TComboBox", 280, 175, 130, 20, "", "" },
-    { "TLabel", 210, 140, 100, 20, "Alignment", "" },
-    { "TComboBox", 280, 145, 130, 20, "", "" },
-    { "TCheckBox", 210, 115, 180, 20, "Allow click", "" },
-    { "TCheckBox", 210, 95, 180, 20, "Allow size", "" },
-    { "TButton", 210, 60, 170, 30, "Update", "Update the section" },
-    { "TBitBtn", 10, 10, 90, 30, "OK", "" },
-    { "TBitBtn", 110, 10, 90, 30, "Cancel", "" },
-    { "TBitBtn", 210, 10, 90, 30, "Help", "" },
-};
-
-TEST_F(HeaderSectionsEditorTest, TheDialogHoldsEveryControlWhereTheTablePutsIt)
-{
-    AddSections(ThreeSections);
-    std::filesystem::create_directories(ArtifactDir());
-    std::filesystem::path png = ArtifactDir() / "header-sections-editor.png";
-    Edit(
-        [&](TDialogClass& d) {
-            EXPECT_EQ(d.Caption(), "Header sections");
-            EXPECT_EQ(d.Width(), 435);
-            EXPECT_EQ(d.Height(), 350);
-            ExpectLayout(d, HeaderDialogLayout);
-            ExpectBitButtons(d);
-            EXPECT_TRUE(d.WidthEdit->NumbersOnly() && d.MinWidthEdit->NumbersOnly() && d.MaxWidthEdit->NumbersOnly());
-            EXPECT_FALSE(d.TextEdit->NumbersOnly());
-            EXPECT_TRUE(SaveImagePng(RenderForm(d), png.string()));
-        },
-        PressEscape());
-    EXPECT_TRUE(std::filesystem::exists(png));
+    EXPECT_EQ(afterNew, (std::vector<std::string> { "A", "Bx" })) << "New repaints the whole header";
 }
 
 } // namespace
