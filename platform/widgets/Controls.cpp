@@ -224,12 +224,17 @@ void HandleEventException(std::exception_ptr error)
         EventExceptionHandler()(error);
         return;
     }
+    std::fprintf(stderr, "Critical Error: %s\n", MessageOf(error).c_str());
+}
+
+std::string MessageOf(std::exception_ptr error)
+{
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Critical Error: %s\n", e.what());
+        return e.what();
     } catch (...) {
-        std::fprintf(stderr, "Critical Error\n");
+        return "Unknown exception";
     }
 }
 

@@ -27,17 +27,6 @@ TLastResortHook& LastResortHook()
     return hook;
 }
 
-std::string MessageOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown exception";
-    }
-}
-
 void ShowLastResort(const std::string& message)
 {
     const BoundedString title(LastResortTitle);
