@@ -648,10 +648,11 @@ void TControl::Realign()
         ~TGuard() { Flag = false; }
     } guard { FAligning };
     FAligning = true;
-    int left = 0;
-    int bottom = 0;
-    int right = FWidth;
-    int top = FHeight;
+    const TRect client = ClientRect();
+    int left = client.Left;
+    int bottom = client.Bottom;
+    int right = client.Right + 1;
+    int top = client.Top + 1;
     for (TAlign kind : { alTop, alBottom, alLeft, alRight, alClient }) {
         for (std::size_t i = 0; i < FControls.size(); ++i) {
             TControl* c = FControls[i];
