@@ -2,6 +2,7 @@
 
 #include "platform/core/ExitChain.h"
 #include "platform/core/SysUtils.h"
+#include "platform/widgets/Toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ TEST(RunTime, LastResortReportsAndEndsTheProgram)
         SetLastResortHook(std::move(previous));
         EXPECT_EQ(code, c.ExitCode);
         EXPECT_EQ(Events, c.Events);
+        EXPECT_TRUE(ToolkitReady()) << "the toolkit the test brought up stays up";
     }
 }
 
