@@ -93,10 +93,18 @@ protected:
         }
         if (!*FAlive)
             return;
+        // Each rectangle of the region is copied on its own under a rectangular clip,
+        // which the toolkit does as a plain copy. Under a clip of several rectangles it
+        // blends the picture span by span on helper threads instead, and waits for them
+        // for ever where no thread can be started (a limit on the user's processes).
         QPainter painter(this);
-        QRect rect = event->rect() & FImpl->Surface.rect();
-        if (!rect.isEmpty())
+        for (const QRect& part : event->region()) {
+            QRect rect = part & FImpl->Surface.rect();
+            if (rect.isEmpty())
+                continue;
+            painter.setClipRect(rect);
             painter.drawImage(rect, FImpl->Surface, rect);
+        }
     }
     void mousePressEvent(QMouseEvent* event) override
     {
