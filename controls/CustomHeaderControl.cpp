@@ -13,11 +13,6 @@ TCustomHeaderSections* CreateHeaderSections(TComponent* owner)
     return Create<TCustomHeaderSections>(owner);
 }
 
-TRect Shrunk(const TRect& r, int by)
-{
-    return { r.Left + by, r.Bottom + by, r.Right - by, r.Top - by };
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -69,12 +64,7 @@ TCustomHeaderControl* TCustomHeaderSections::Header() const
 }
 
 // ---------------------------------------------------------------------------------
-// Painting
-
-void DrawBevel(TCanvas& canvas, const TRect& r, std::int32_t width, bool sunken)
-{
-    DrawHeaderBevel(canvas, r, width, sunken);
-}
+// TCustomHeaderControl
 
 TCustomHeaderControl::TCustomHeaderControl(TComponent* owner)
     : THeaderControl(owner, 0)

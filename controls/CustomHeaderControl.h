@@ -47,6 +47,9 @@ public:
     TCustomHeaderControl* Header() const;
 };
 
+// DrawBevel, the 3D frame of a section, comes with ComCtrls.h: the platform's own header
+// paints with the same one.
+
 // The collection class a header creates on first use.
 using TCustomHeaderSectionsClass = TCustomHeaderSections* (*)(TComponent* owner);
 
@@ -54,9 +57,6 @@ using TDrawSectionEvent = std::function<void(TObject* sender, TCustomHeaderSecti
 using TSectionNotifyEvent = std::function<void(TObject* sender, TCustomHeaderSection* section)>;
 // State 0: the drag begins; 1: the edge moved; 2: the drag ended.
 using TSectionTrackEvent = std::function<void(TObject* sender, TCustomHeaderSection* section, std::int32_t width, std::int32_t state)>;
-
-// A 3D frame inside Rect: W pixels wide, raised (light top-left) or sunken.
-void DrawBevel(TCanvas& canvas, const TRect& rect, std::int32_t width, bool sunken);
 
 // A strip of bevelled sections at the top of its parent, whose right edges can be
 // dragged and which can be clicked like buttons. The mouse handling, the sizing zones,

@@ -15,8 +15,6 @@ constexpr TColor BottomLineGrey = 0x808080;
 constexpr TColor DisabledText = 0x808080;
 constexpr std::size_t CoolRecordSize = 13;
 
-TRect Shrunk(const TRect& r, int by) { return { r.Left + by, r.Bottom + by, r.Right - by, r.Top - by }; }
-
 bool IsEmpty(const TRect& r) { return r.Left > r.Right || r.Bottom > r.Top; }
 
 // The remainder of a division that truncates, raised into 0..Divisor-1.
@@ -357,7 +355,7 @@ void TCoolBar2::DrawCoolSection(TCoolSection2* section, const TRect& rect, bool 
         canvas.Line(rect.Left, rect.Bottom, rect.Left, rect.Top);
         canvas.Line(rect.Right, rect.Bottom, rect.Right, rect.Top);
         // The bevel lies inside the black outline.
-        DrawHeaderBevel(canvas, Shrunk(rect, 1), BevelWidth(), pressed);
+        DrawBevel(canvas, Shrunk(rect, 1), BevelWidth(), pressed);
         canvas.SetPenColor(PenColor());
     }
 }

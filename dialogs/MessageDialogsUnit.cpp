@@ -47,17 +47,6 @@ bool ConfirmOKCancel(const BoundedString& title, const BoundedString& message)
     return ShowMessageForm(title, message, nullptr, true, 1, false, false, nullptr) == mrOK;
 }
 
-void MessageFormLanguageProc(TLanguageFile* language, bool apply)
-{
-    if (language)
-        language->Prefix = "MessageForm.";
-    LoadString(language, apply, OKButtonCaption, "OKButtonCaption", "~OK");
-    LoadString(language, apply, CancelButtonCaption, "CancelButtonCaption", "~Cancel");
-    LoadString(language, apply, HelpButtonCaption, "HelpButtonCaption", "~Help");
-    LoadString(language, apply, YesButtonCaption, "YesButtonCaption", "~Yes");
-    LoadString(language, apply, NoButtonCaption, "NoButtonCaption", "~No");
-}
-
 void TextInputFormLanguageProc(TLanguageFile* language, bool apply)
 {
     if (language)

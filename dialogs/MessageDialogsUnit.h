@@ -23,9 +23,8 @@ std::uint32_t ShowMessageForm(const BoundedString& title, const BoundedString& m
 // The OK/Cancel question with the question icon: True only when OK ends it.
 bool ConfirmOKCancel(const BoundedString& title, const BoundedString& message);
 
-// The language procedures: the message form's five captions under the prefix
-// "MessageForm.", the text-input captions under "TextInputForm.".
-void MessageFormLanguageProc(TLanguageFile* language, bool apply);
+// The language procedure of the text-input captions, under the prefix "TextInputForm."
+// (the message form's own is MessageFormLanguageProc).
 void TextInputFormLanguageProc(TLanguageFile* language, bool apply);
 
 // The unit's start-up, after RVKMessageFormInitialization: its exit procedure, its

@@ -1,6 +1,5 @@
 #include "dialogs/RVKMessageForm.h"
 
-#include "dialogs/MessageDialogsUnit.h"
 #include "language/RVKLanguageUnit.h"
 #include "platform/core/Components.h"
 #include "platform/graphics/ResourceBlocks.h"
@@ -132,6 +131,17 @@ void TMessageForm::HELPBUTTONONCLICK(TObject*)
     }
     auto value = reinterpret_cast<std::uintptr_t>(LISTBOX->Items().Objects(index));
     HelpCallback(static_cast<std::uint32_t>(value));
+}
+
+void MessageFormLanguageProc(TLanguageFile* language, bool apply)
+{
+    if (language)
+        language->Prefix = "MessageForm.";
+    LoadString(language, apply, OKButtonCaption, "OKButtonCaption", "~OK");
+    LoadString(language, apply, CancelButtonCaption, "CancelButtonCaption", "~Cancel");
+    LoadString(language, apply, HelpButtonCaption, "HelpButtonCaption", "~Help");
+    LoadString(language, apply, YesButtonCaption, "YesButtonCaption", "~Yes");
+    LoadString(language, apply, NoButtonCaption, "NoButtonCaption", "~No");
 }
 
 void RVKMessageFormInitialization()

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class TLanguageFile;
+
 // Called by the Help button with the value attached to the selected list row, or 0.
 using THelpCallback = void (*)(std::uint32_t data);
 
@@ -53,6 +55,9 @@ public:
 protected:
     void SetupShow() override;
 };
+
+// The language procedure of the five button captions, under the prefix "MessageForm.".
+void MessageFormLanguageProc(TLanguageFile* language, bool apply);
 
 // The unit's start-up, in its order: the bitmap block, the classes, the language
 // procedure, and the default captions.

@@ -59,6 +59,15 @@ inline TChildResult RunChild(const std::string& command)
     return result;
 }
 
+// Whether the shell finds a command of that name.
+inline bool HaveCommand(const std::string& name)
+{
+    return RunChild("command -v " + name + " >/dev/null 2>&1").ExitCode == 0;
+}
+
+// The built program, one folder above the test programs.
+inline std::filesystem::path ProgramPath() { return HelperDir().parent_path() / "brelvanite"; }
+
 // A child that runs alongside the test: Start waits for its first output line (a
 // helper's "ready" signal), Finish waits for its end.
 class TBackgroundChild {
@@ -95,4 +104,74 @@ public:
 
 private:
     FILE* FPipe = nullptr;
+};
+
+// A process started through the shell whose output is read line by line. The shell
+// writes its process id first; a command that starts with "exec" replaces the shell,
+// so that id is the command's.
+class TLineChild {
+public:
+    TLineChild() = default;
+    TLineChild(const TLineChild&) = delete;
+    TLineChild& operator=(const TLineChild&) = delete;
+    ~TLineChild() { Stop(); }
+
+    bool Start(const std::string& command)
+    {
+        FPipe = ::popen(("echo $$; " + command).c_str(), "r");
+        FPid = ReadLine();
+        return FPipe && !FPid.empty();
+    }
+
+    // The next line, without its end; empty at the end of the output.
+    std::string ReadLine()
+    {
+        if (!FPipe)
+            return {};
+        char line[1024];
+        if (!std::fgets(line, sizeof line, FPipe))
+            return {};
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        return text;
+    }
+
+    // Reads lines until one equals Line; False when the output ends first.
+    bool WaitFor(const std::string& wanted)
+    {
+        for (std::string line = ReadLine(); FPipe; line = ReadLine()) {
+            if (line == wanted)
+                return true;
+            if (line.empty() && std::feof(FPipe))
+                return false;
+        }
+        return false;
+    }
+
+    void Stop()
+    {
+        if (!FPipe)
+            return;
+        if (!FPid.empty())
+            RunChild("kill " + FPid + " 2>/dev/null");
+        ::pclose(FPipe);
+        FPipe = nullptr;
+    }
+
+    // Waits for the end and answers the rest of the output.
+    std::string Finish()
+    {
+        std::string rest;
+        for (std::string line = ReadLine(); FPipe && !(line.empty() && std::feof(FPipe)); line = ReadLine())
+            rest += line + "\n";
+        if (FPipe)
+            ::pclose(FPipe);
+        FPipe = nullptr;
+        return rest;
+    }
+
+private:
+    FILE* FPipe = nullptr;
+    std::string FPid;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // A fresh directory under the system's temporary directory, removed with the object.
 class TempDir {
@@ -47,3 +48,14 @@ private:
 
 // The folder the build keeps test artifacts in (screenshots and the like).
 std::filesystem::path ArtifactDir();
+
+// A parameterised test's name from its row's description: letters and digits stay,
+// anything else becomes "_", as test names allow.
+inline std::string TestNameOf(std::string_view what)
+{
+    std::string name(what);
+    for (char& ch : name)
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')))
+            ch = '_';
+    return name;
+}

@@ -1,14 +1,17 @@
 #include "platform/core/Process.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -49,6 +52,53 @@ std::string LowerCase(std::string_view text)
         if (ch >= 'A' && ch <= 'Z')
             ch = static_cast<char>(ch - 'A' + 'a');
     return result;
+}
+
+// The directories the loader searches for a library named without a directory, in its
+// order: the program's run paths, LD_LIBRARY_PATH as it was when the program started,
+// and the system's directories. An empty entry of LD_LIBRARY_PATH shows as ".". False
+// when the loader does not tell.
+bool LoaderSearchDirectories(std::vector<std::string>& directories)
+{
+    void* program = ::dlopen(nullptr, RTLD_NOW);
+    if (!program)
+        return false;
+    bool told = false;
+    Dl_serinfo size;
+    if (::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0) {
+        std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+        auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+        told = ::dlinfo(program, RTLD_DI_SERINFOSIZE, info) == 0 && ::dlinfo(program, RTLD_DI_SERINFO, info) == 0;
+        for (unsigned i = 0; told && i < info->dls_cnt; ++i)
+            directories.emplace_back(info->dls_serpath[i].dls_name);
+    }
+    ::dlclose(program);
+    return told;
+}
+
+// An empty or relative directory in the loader's search path names the current
+// directory or one below it, where whoever can write there could plant a library whose
+// initialisers would then run in this process. Such directories are skipped: when the
+// loader's path has one, its absolute directories are tried here one by one; otherwise
+// the loader searches itself, its cache of system libraries included.
+void* OpenFromSearchPath(const std::string& file)
+{
+    std::vector<std::string> directories;
+    if (!LoaderSearchDirectories(directories))
+        return nullptr;
+    bool allAbsolute = true;
+    for (const std::string& directory : directories)
+        allAbsolute = allAbsolute && directory.starts_with('/');
+    if (allAbsolute)
+        return ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    for (const std::string& directory : directories) {
+        if (!directory.starts_with('/'))
+            continue;
+        std::string path = directory.ends_with('/') ? directory + file : directory + "/" + file;
+        if (void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+            return handle;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -97,11 +147,9 @@ APIRET DosLoadModule(char* failName, ULONG failNameLength, const char* moduleNam
         CopyName(name, failName, failNameLength);
         return ERROR_INVALID_NAME;
     }
-    // Without a "/" in the name, the loader searches only its own search path, never
-    // the current directory.
     void* handle = nullptr;
     for (const std::string& candidate : { "lib" + std::string(name) + ".so", "lib" + LowerCase(name) + ".so" }) {
-        handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle = OpenFromSearchPath(candidate);
         if (handle)
             break;
     }

@@ -41,10 +41,11 @@ APIRET DosGetInfoBlocks(TIB** threadBlock, PIB** processBlock);
 APIRET DosQueryModuleName(HMODULE module, ULONG bufferLength, char* buffer);
 
 // Loads a dynamic-link module by its name alone. The name is mapped to a host library
-// "lib<NAME>.so" as given, then "lib<name>.so" in lower case, and looked up as the host
-// looks up shared libraries: along the library search path, never in the current
-// directory. A name with a directory part ("/" or "\"), an empty name or one longer
-// than 255 bytes is refused with ERROR_INVALID_NAME. On failure the module's name is
+// "lib<NAME>.so" as given, then "lib<name>.so" in lower case, and looked up along the
+// host loader's search path (the program's run paths, LD_LIBRARY_PATH, the system's
+// libraries) without its empty or relative directories, so never in the current
+// directory or below it. A name with a directory part ("/" or "\"), an empty name or
+// one longer than 255 bytes is refused with ERROR_INVALID_NAME. On failure the module's name is
 // copied (cut, NUL-terminated) into FailName and the answer is ERROR_MOD_NOT_FOUND.
 APIRET DosLoadModule(char* failName, ULONG failNameLength, const char* moduleName, HMODULE* module);
 // The address of the entry Name (Ordinal 0) of a loaded module. Lookups by ordinal are

@@ -85,6 +85,9 @@ struct TRect {
 // do not meet.
 bool IntersectRect(TRect& result, const TRect& a, const TRect& b);
 
+// The rectangle moved inwards by By pixels on every side.
+inline TRect Shrunk(const TRect& r, int by) { return { r.Left + by, r.Bottom + by, r.Right - by, r.Top - by }; }
+
 struct TFontPrivate;
 
 // A font of the screen: a face at a point size. Fonts are made and kept by SharedFont

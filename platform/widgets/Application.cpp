@@ -55,17 +55,6 @@ private:
     QEventLoop* FLoop;
 };
 
-std::string MessageOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown exception";
-    }
-}
-
 } // namespace
 
 TApplication::TApplication(TComponent* owner)

@@ -12,8 +12,6 @@ constexpr TColor BevelDark = 0x808080;
 
 THeaderSections* CreateHeaderSections(TComponent* owner) { return Create<THeaderSections>(owner); }
 
-TRect Shrunk(const TRect& r, int by) { return { r.Left + by, r.Bottom + by, r.Right - by, r.Top - by }; }
-
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -269,7 +267,7 @@ void THeaderControl::ForgetSection(THeaderSection* section)
 // ---------------------------------------------------------------------------------
 // Painting
 
-void DrawHeaderBevel(TCanvas& canvas, const TRect& r, std::int32_t width, bool sunken)
+void DrawBevel(TCanvas& canvas, const TRect& r, std::int32_t width, bool sunken)
 {
     TColor topLeft = sunken ? BevelDark : BevelLight;
     TColor bottomRight = sunken ? BevelLight : BevelDark;
@@ -340,7 +338,7 @@ void THeaderControl::DrawSection(THeaderSection* section, const TRect& r, bool p
     canvas.SetPenColor(PenColor());
     canvas.TextOut(x, y, text.View());
     canvas.SetBackMix(bmOpaque);
-    DrawHeaderBevel(canvas, r, FBevelWidth, pressed);
+    DrawBevel(canvas, r, FBevelWidth, pressed);
     canvas.SetPenColor(PenColor());
 }
 

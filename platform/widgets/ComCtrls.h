@@ -109,7 +109,7 @@ using THeaderSectionTrackEvent = std::function<void(TObject* sender, THeaderSect
 // A 3D frame inside Rect, Width pixels wide: raised (white top and left, grey bottom and
 // right) or sunken (the other way round). Wider than 1 it is two filled bands meeting on
 // the diagonals; the canvas's pen colour is kept.
-void DrawHeaderBevel(TCanvas& canvas, const TRect& rect, std::int32_t width, bool sunken);
+void DrawBevel(TCanvas& canvas, const TRect& rect, std::int32_t width, bool sunken);
 
 // The platform's header control: a strip of sections at the top of its parent, with
 // one pixel between them, whose right edges can be dragged and which can be pressed

@@ -93,10 +93,18 @@ protected:
         }
         if (!*FAlive)
             return;
+        // Each rectangle of the region is copied on its own under a rectangular clip,
+        // which the toolkit does as a plain copy. Under a clip of several rectangles it
+        // blends the picture span by span on helper threads instead, and waits for them
+        // for ever where no thread can be started (a limit on the user's processes).
         QPainter painter(this);
-        QRect rect = event->rect() & FImpl->Surface.rect();
-        if (!rect.isEmpty())
+        for (const QRect& part : event->region()) {
+            QRect rect = part & FImpl->Surface.rect();
+            if (rect.isEmpty())
+                continue;
+            painter.setClipRect(rect);
             painter.drawImage(rect, FImpl->Surface, rect);
+        }
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -224,12 +232,17 @@ void HandleEventException(std::exception_ptr error)
         EventExceptionHandler()(error);
         return;
     }
+    std::fprintf(stderr, "Critical Error: %s\n", MessageOf(error).c_str());
+}
+
+std::string MessageOf(std::exception_ptr error)
+{
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Critical Error: %s\n", e.what());
+        return e.what();
     } catch (...) {
-        std::fprintf(stderr, "Critical Error\n");
+        return "Unknown exception";
     }
 }
 
@@ -643,10 +656,11 @@ void TControl::Realign()
         ~TGuard() { Flag = false; }
     } guard { FAligning };
     FAligning = true;
-    int left = 0;
-    int bottom = 0;
-    int right = FWidth;
-    int top = FHeight;
+    const TRect client = ClientRect();
+    int left = client.Left;
+    int bottom = client.Bottom;
+    int right = client.Right + 1;
+    int top = client.Top + 1;
     for (TAlign kind : { alTop, alBottom, alLeft, alRight, alClient }) {
         for (std::size_t i = 0; i < FControls.size(); ++i) {
             TControl* c = FControls[i];

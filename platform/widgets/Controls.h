@@ -120,13 +120,15 @@ public:
     // A negative size is taken as 0. A change of size runs Resize once the window
     // exists; before that only the aligned children are placed again.
     virtual void SetBounds(int left, int bottom, int width, int height);
-    // (0, 0, Width - 1, Height - 1).
-    TRect ClientRect() const noexcept { return { 0, 0, FWidth - 1, FHeight - 1 }; }
+    // The area the children are placed in: (0, 0, Width - 1, Height - 1), less a frame
+    // where the control draws one.
+    virtual TRect ClientRect() const noexcept { return { 0, 0, FWidth - 1, FHeight - 1 }; }
 
     TAlign Align() const noexcept { return FAlign; }
     // Stores the value and realigns the parent every time, even when unchanged.
     void SetAlign(TAlign align);
-    // Places the aligned children: top, bottom, left, right, then client.
+    // Places the aligned children within the client rectangle: top, bottom, left,
+    // right, then client.
     void Realign();
 
     // The colour follows the parent's while ParentColor is True; setting a colour

@@ -15,10 +15,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+// The text of an exception for the error reports: what() of a standard exception,
+// "Unknown exception" for anything else.
+std::string MessageOf(std::exception_ptr error);
 
 // Runs a handler called from a toolkit message; an exception that leaves it goes to the
 // installed event-exception handler, since it must not unwind through the toolkit.

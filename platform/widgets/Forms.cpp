@@ -402,6 +402,8 @@ void TForm::SetBorderStyle(TFormBorderStyle style)
         return;
     FBorderStyle = style;
     ApplyFrameGeometry();
+    // The outer size stayed, so no size message comes; the client area changed all the same.
+    Realign();
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons)

@@ -58,6 +58,8 @@ public:
 
     int ClientWidth() const noexcept;
     int ClientHeight() const noexcept;
+    // (0, 0, ClientWidth - 1, ClientHeight - 1): aligned children stay out of the frame.
+    TRect ClientRect() const noexcept override { return { 0, 0, ClientWidth() - 1, ClientHeight() - 1 }; }
     // Change the outer size so the client area gets that size; Left and Bottom stay.
     void SetClientWidth(int width);
     void SetClientHeight(int height);

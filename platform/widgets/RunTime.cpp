@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -25,17 +24,6 @@ TLastResortHook& LastResortHook()
 {
     static TLastResortHook hook;
     return hook;
-}
-
-std::string MessageOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown exception";
-    }
 }
 
 void ShowLastResort(const std::string& message)
@@ -132,11 +120,9 @@ TLastResortHook SetLastResortHook(TLastResortHook hook)
 
 int RunMainBlock(int& argc, char** argv, const std::function<void()>& block)
 {
-    // A scope that finds the toolkit up must leave it alone: the scope's clean-up
-    // takes down whatever toolkit it finds, not only the one it brought up.
-    std::optional<ToolkitScope> toolkit;
-    if (!ToolkitReady())
-        toolkit.emplace(argc, argv);
+    // Brings the toolkit up unless it is up already (a test's); the scope takes down
+    // only a toolkit it brought up itself.
+    ToolkitScope toolkit(argc, argv);
     std::unique_ptr<TFirstPaintProbe> probe = MakeProbe();
     int exitCode = 0;
     try {

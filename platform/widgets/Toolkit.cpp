@@ -3,8 +3,10 @@
 #include <QApplication>
 
 #include <dlfcn.h>
+#include <locale.h>
 
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -15,13 +17,35 @@ QApplication* ownedToolkit = nullptr;
 // the toolkit takes it at the first text it lays out. A helper thread reads it while
 // the toolkit connects to the display; the toolkit then finds it read. The library is
 // the toolkit's own, already loaded; without it there is nothing to read ahead.
+//
+// Meanwhile the toolkit sets the process's locale, so the thread reads under a C locale
+// of its own and never looks at the global one being replaced. The configuration's
+// numbers are written with a period whatever the user's locale, and its languages come
+// from the environment, so the C locale reads it alike.
+void ReadFontConfiguration(int (*fcInit)())
+{
+    locale_t own = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (!own)
+        return;
+    ::uselocale(own);
+    fcInit();
+    ::uselocale(LC_GLOBAL_LOCALE);
+    ::freelocale(own);
+}
+
 std::thread ReadFontConfigurationAhead()
 {
     using TFcInit = int (*)();
     auto fcInit = reinterpret_cast<TFcInit>(::dlsym(RTLD_DEFAULT, "FcInit"));
     if (!fcInit)
         return {};
-    return std::thread(fcInit);
+    try {
+        return std::thread(ReadFontConfiguration, fcInit);
+    } catch (const std::system_error&) {
+        // No thread to be had (a limit on the user's processes, say): the toolkit reads
+        // the configuration itself when it first needs it.
+        return {};
+    }
 }
 } // namespace
 

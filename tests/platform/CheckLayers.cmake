@@ -1,52 +1,69 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when the platform's layers include upwards, when two platform units include each
+# Fails when a folder includes one that comes after it, when two units include each
 # other, or when product code includes the test hooks. Run as
 #   cmake -DSOURCE_DIR=<checkout> -P CheckLayers.cmake
-set(layers core graphics widgets)
+
+# Lowest first: a folder includes only itself and the folders before it. The test hooks
+# stand beside the product: they see the whole platform, and only tests see them.
+set(layers platform/core platform/graphics platform/widgets resources support controls language dialogs app)
+set(hooks platform/testing)
 set(failures "")
 
+# Every file's includes of the project's own headers, each as "folder/Unit" with the
+# folder as the layers name it; an include of any other form is a failure, since the
+# check could not place it.
 function(included_units file result)
-  file(STRINGS ${file} lines REGEX "^#include \"platform/")
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   set(units "")
   foreach(line ${lines})
-    string(REGEX REPLACE "^#include \"platform/([a-z]+)/([A-Za-z]+)\\.h\".*" "\\1/\\2" unit "${line}")
-    list(APPEND units ${unit})
+    if(line MATCHES "^#include \"([a-z/]+)/([A-Za-z0-9_]+)\\.h\"")
+      list(APPEND units "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+    else()
+      list(APPEND failures "${file}: ${line} names no unit of a layer")
+    endif()
   endforeach()
+  set(failures ${failures} PARENT_SCOPE)
   set(${result} ${units} PARENT_SCOPE)
 endfunction()
 
-# A lower layer never includes a higher one.
-set(rank 0)
-foreach(layer ${layers})
-  file(GLOB files ${SOURCE_DIR}/platform/${layer}/*.h ${SOURCE_DIR}/platform/${layer}/*.cpp)
+function(folder_of unit result)
+  string(REGEX REPLACE "/[^/]*$" "" folder ${unit})
+  set(${result} ${folder} PARENT_SCOPE)
+endfunction()
+
+set(edges "")
+foreach(folder ${layers} ${hooks})
+  list(FIND layers ${folder} rank)
+  file(GLOB files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(file ${files})
+    get_filename_component(name ${file} NAME_WE)
+    # The Private and Qt helper headers belong to their unit, and so does the file that
+    # holds a control's table of published properties.
+    string(REGEX REPLACE "(Private|Qt|Published)$" "" name ${name})
     included_units(${file} units)
     foreach(unit ${units})
-      string(REGEX REPLACE "/.*" "" folder ${unit})
-      list(FIND layers ${folder} folder_rank)
-      if(folder_rank GREATER rank OR folder STREQUAL "testing")
-        list(APPEND failures "${file} includes ${unit}")
+      folder_of(${unit} target)
+      list(FIND layers ${target} target_rank)
+      if(target IN_LIST hooks)
+        if(NOT folder IN_LIST hooks)
+          list(APPEND failures "${file} includes the test hooks (${unit})")
+        endif()
+      elseif(target_rank EQUAL -1)
+        list(APPEND failures "${file} includes ${unit}, which is in no layer")
+      elseif(target_rank GREATER rank AND NOT folder IN_LIST hooks)
+        list(APPEND failures "${file} includes ${unit} from a higher layer")
+      elseif(folder IN_LIST hooks AND NOT target MATCHES "^platform/")
+        list(APPEND failures "${file} includes ${unit}, above the platform")
+      endif()
+      string(REGEX REPLACE "(Private|Qt|Published)$" "" unit ${unit})
+      if(NOT unit STREQUAL "${folder}/${name}")
+        list(APPEND edges "${folder}/${name}>${unit}")
       endif()
     endforeach()
   endforeach()
-  math(EXPR rank "${rank} + 1")
 endforeach()
 
-# No two units include each other (the Private and Qt helper headers belong to their unit).
-file(GLOB all_files ${SOURCE_DIR}/platform/*/*.h ${SOURCE_DIR}/platform/*/*.cpp)
-foreach(file ${all_files})
-  get_filename_component(folder_path ${file} DIRECTORY)
-  get_filename_component(folder ${folder_path} NAME)
-  get_filename_component(name ${file} NAME_WE)
-  string(REGEX REPLACE "(Private|Qt)$" "" name ${name})
-  included_units(${file} units)
-  foreach(unit ${units})
-    string(REGEX REPLACE "(Private|Qt)$" "" unit ${unit})
-    if(NOT unit STREQUAL "${folder}/${name}")
-      list(APPEND edges "${folder}/${name}>${unit}")
-    endif()
-  endforeach()
-endforeach()
+# No two units include each other.
 list(REMOVE_DUPLICATES edges)
 foreach(edge ${edges})
   string(REPLACE ">" ";" pair ${edge})
@@ -55,20 +72,6 @@ foreach(edge ${edges})
   if("${to}>${from}" IN_LIST edges AND from STRLESS to)
     list(APPEND failures "${from} and ${to} include each other")
   endif()
-endforeach()
-
-# Product code never includes the test hooks.
-file(GLOB_RECURSE product_files
-  ${SOURCE_DIR}/support/*.cpp ${SOURCE_DIR}/support/*.h ${SOURCE_DIR}/controls/*.cpp ${SOURCE_DIR}/controls/*.h
-  ${SOURCE_DIR}/language/*.cpp ${SOURCE_DIR}/language/*.h ${SOURCE_DIR}/dialogs/*.cpp ${SOURCE_DIR}/dialogs/*.h
-  ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/resources/*.cpp ${SOURCE_DIR}/resources/*.h)
-foreach(file ${product_files})
-  included_units(${file} units)
-  foreach(unit ${units})
-    if(unit MATCHES "^testing/")
-      list(APPEND failures "${file} includes ${unit}")
-    endif()
-  endforeach()
 endforeach()
 
 if(failures)

@@ -103,6 +103,9 @@ TEST(Application, ExceptionFromAnEventHandlerGoesToTheCriticalErrorBox)
         HandleEventException(std::make_exception_ptr(Exception("Error writing INI [A/B] rc = 00000001")));
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0], "Critical Error: Error writing INI [A/B] rc = 00000001");
+        HandleEventException(std::make_exception_ptr(42));
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[1], "Critical Error: Unknown exception");
         EXPECT_FALSE(app.Terminated());
         answer = true;
         HandleEventException(std::make_exception_ptr(Exception("again")));

@@ -6,6 +6,8 @@
 #include "platform/widgets/Memo.h"
 #include "resources/ProgramIconResource.h"
 
+#include "TestSupport.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -96,7 +98,85 @@ TEST_P(FrameGeometryTest, OuterSizeIsClientAreaPlusFrame)
 INSTANTIATE_TEST_SUITE_P(Styles, FrameGeometryTest,
     ::testing::Values(TFrameRow { "no frame", bsNone, 0, 0 }, TFrameRow { "dialog border", bsDialog, 4, 22 },
         TFrameRow { "single border", bsSingle, 4, 22 }, TFrameRow { "sizing border", bsSizeable, 4, 22 }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
+
+class ClientAlignTest : public ::testing::TestWithParam<TFrameRow> { };
+
+// On a framed form the outer rectangle reaches under the title bar and the border, so
+// children aligned over it would be partly hidden there.
+TEST_P(ClientAlignTest, AlignedChildrenShareTheClientArea)
+{
+    const TFrameRow& row = GetParam();
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    form->SetBorderStyle(row.Style);
+    form->SetBounds(0, 0, 200, 120);
+    form->SetColor(0x123456);
+    auto add = [&form](TAlign align, int width, int height, TColor color) {
+        TControl* control = Create<TControl>(form.get());
+        control->SetParent(form.get());
+        control->SetBounds(0, 0, width, height);
+        control->SetColor(color);
+        control->SetAlign(align);
+        return control;
+    };
+    TControl* head = add(alTop, 10, 50, clRed);
+    TControl* foot = add(alBottom, 10, 15, clLime);
+    TControl* left = add(alLeft, 20, 10, clBlue);
+    TControl* right = add(alRight, 25, 10, clYellow);
+    TControl* client = add(alClient, 1, 1, clWhite);
+    const int w = 200 - 2 * row.Border;
+    const int h = 120 - 2 * row.Border - row.Title;
+    struct {
+        const char* What;
+        TControl* Control;
+        int Left, Bottom, Width, Height;
+    } cases[] = {
+        { "top", head, 0, h - 50, w, 50 },
+        { "bottom", foot, 0, 0, w, 15 },
+        { "left", left, 0, 15, 20, h - 65 },
+        { "right", right, w - 25, 15, 25, h - 65 },
+        { "client", client, 20, 15, w - 45, h - 65 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(c.Control->Left(), c.Left);
+        EXPECT_EQ(c.Control->Bottom(), c.Bottom);
+        EXPECT_EQ(c.Control->Width(), c.Width);
+        EXPECT_EQ(c.Control->Height(), c.Height);
+    }
+
+    // The header's four corners show in the client area, the form's colour just below it.
+    TDecodedImage image = RenderForm(*form);
+    const int b = row.Border;
+    EXPECT_EQ(image.Pixel(b, b + h - 50) & 0xFFFFFFu, ColorToRGB(clRed));
+    EXPECT_EQ(image.Pixel(b + w - 1, b + h - 50) & 0xFFFFFFu, ColorToRGB(clRed));
+    EXPECT_EQ(image.Pixel(b, b + h - 1) & 0xFFFFFFu, ColorToRGB(clRed));
+    EXPECT_EQ(image.Pixel(b + w - 1, b + h - 1) & 0xFFFFFFu, ColorToRGB(clRed));
+    EXPECT_EQ(image.Pixel(b + 30, b + h - 51) & 0xFFFFFFu, ColorToRGB(clWhite));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ClientAlignTest,
+    ::testing::Values(TFrameRow { "no frame", bsNone, 0, 0 }, TFrameRow { "dialog border", bsDialog, 4, 22 },
+        TFrameRow { "single border", bsSingle, 4, 22 }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
+
+TEST(FormsTest, AnotherFrameRealignsTheChildrenOverTheNewClientArea)
+{
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 200, 120);
+    TControl* head = Create<TControl>(form.get());
+    head->SetParent(form.get());
+    head->SetBounds(0, 0, 10, 50);
+    head->SetAlign(alTop);
+    ASSERT_EQ(head->Bottom(), 70);
+    form->SetBorderStyle(bsSingle);
+    EXPECT_EQ(head->Width(), 192);
+    EXPECT_EQ(head->Bottom(), 120 - 30 - 50);
+    form->SetBorderStyle(bsNone);
+    EXPECT_EQ(head->Width(), 200);
+    EXPECT_EQ(head->Bottom(), 70);
+}
 
 TEST(FormsTest, ChildrenArePlacedFromTheClientAreasLowerLeftCorner)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/core/ExitChain.h"
 #include "platform/core/SysUtils.h"
+#include "platform/widgets/Toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ void RecordingExitProcedure()
 
 struct LastResortCase {
     const char* What;
-    bool Throws;
+    void (*Raise)();
     int ExitCode;
     std::vector<std::string> Events;
 };
@@ -29,9 +30,12 @@ struct LastResortCase {
 TEST(RunTime, LastResortReportsAndEndsTheProgram)
 {
     const LastResortCase cases[] = {
-        { "a block that ends normally", false, 0, { "block", "exit procedure" } },
-        { "an exception escaping start-up", true, 1,
+        { "a block that ends normally", [] {}, 0, { "block", "exit procedure" } },
+        { "an exception escaping start-up", [] { throw Exception("no window"); }, 1,
             { "block", "box Exception occured: Exception occured: no window\nProgram is terminated.", "exit procedure" } },
+        { "something thrown that is no exception class", [] { throw 42; }, 1,
+            { "block", "box Exception occured: Exception occured: Unknown exception\nProgram is terminated.",
+                "exit procedure" } },
     };
     for (const LastResortCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -46,12 +50,12 @@ TEST(RunTime, LastResortReportsAndEndsTheProgram)
             Events.push_back("block");
             SavedExit = ExitProcedureChain;
             ExitProcedureChain = &RecordingExitProcedure;
-            if (c.Throws)
-                throw Exception("no window");
+            c.Raise();
         });
         SetLastResortHook(std::move(previous));
         EXPECT_EQ(code, c.ExitCode);
         EXPECT_EQ(Events, c.Events);
+        EXPECT_TRUE(ToolkitReady()) << "the toolkit the test brought up stays up";
     }
 }
 
