@@ -124,6 +124,34 @@ protected:
     virtual void DrawCoolSection(TCoolSection2* section, const TRect& rect, bool pressed, bool hot, bool enabled);
 
 private:
+    // A caption's size in the canvas font; nothing when it is not shown.
+    struct TCaption {
+        bool Shown = false;
+        int Width = 0;
+        int Height = 0;
+    };
+    // Temporary copies of the picture a section shows and of its mask.
+    struct TSectionImage {
+        std::unique_ptr<TBitmap> Bitmap;
+        std::unique_ptr<TBitmap> Mask;
+    };
+    // The lower-left corners of a section's caption and image.
+    struct TSectionPlaces {
+        int CaptionX = 0;
+        int CaptionY = 0;
+        int ImageX = 0;
+        int ImageY = 0;
+    };
+    // The hot, disabled (dotted when it has none of its own) or normal image; none
+    // unless images are shown.
+    TSectionImage ChooseImage(const TCoolSection2& section, bool hot, bool enabled) const;
+    // The caption and the image as one block centred in Rect, the image above the
+    // caption for Alignment 2 and beside it otherwise.
+    static TSectionPlaces PlaceSection(
+        const TRect& rect, std::int32_t alignment, const TCaption& caption, const TBitmap* bitmap, bool pressed);
+    // The black outline with the bevel inside it, sunken when pressed.
+    void DrawFrame(const TRect& rect, bool pressed);
+
     // The section under the point that may become hot: none over a disabled one.
     TCoolSection2* EnabledSectionAt(int x, int y);
 
