@@ -197,6 +197,8 @@ void TCoolBar2::ForgetSection(THeaderSection* section)
         FHotSection = nullptr;
     if (FLeavingSection == section)
         FLeavingSection = nullptr;
+    if (FDrawnSection == section)
+        FDrawnSection = nullptr;
     THeaderControl::ForgetSection(section);
 }
 
@@ -214,7 +216,7 @@ void TCoolBar2::Paint(const TRect& updateRect)
     // Sections never cover the bottom row.
     TRect r { 0, 1, Width() - 1, Height() - 1 };
     TCoolSections2* sections = Sections();
-    for (int i = 0; i < sections->Count(); ++i) {
+    for (int i = 0; i < sections->Count();) {
         TCoolSection2* section = sections->Items(i);
         r.Right = std::min(r.Left + section->Width(), Width() - 1);
         bool pressed = section == PressedSection();
@@ -224,8 +226,18 @@ void TCoolBar2::Paint(const TRect& updateRect)
         if (IntersectRect(visible, r, updateRect)) {
             canvas.SetClipRect(visible);
             if (section->Style() == 1 && OnDrawSection) {
-                TRect rect = r;
-                OnDrawSection(this, section, rect, pressed, hot, enabled);
+                // The handler may destroy the section it draws, or the whole bar.
+                // Either removal repaints the whole bar later; a section gone leaves its
+                // place to the one after it.
+                std::shared_ptr<const bool> alive = AliveFlag();
+                FDrawnSection = section;
+                OnDrawSection(this, section, r, pressed, hot, enabled);
+                if (!*alive)
+                    return;
+                bool gone = FDrawnSection != section;
+                FDrawnSection = nullptr;
+                if (gone)
+                    continue;
             } else {
                 DrawCoolSection(section, r, pressed, hot, enabled);
             }
@@ -236,6 +248,7 @@ void TCoolBar2::Paint(const TRect& updateRect)
             FillBackground(visible, 0, 0);
         }
         r.Left += section->Width() + Spacing() + 1;
+        ++i;
     }
     r.Right = Width() - 1;
     TRect rest;

@@ -65,7 +65,8 @@ public:
 };
 
 // Draws a section of Style 1 in place of the bar; the canvas is clipped to its visible
-// part.
+// part. Rect is the bar's own running rectangle: the gap and the sections after it are
+// placed from what the handler leaves in it.
 using TCoolDrawSectionEvent = std::function<void(TObject* sender, TCoolSection2* section, TRect& rect, bool pressed, bool hot, bool enabled)>;
 
 // A header control whose sections are flat buttons with images over a background colour
@@ -159,6 +160,8 @@ private:
     TCoolSection2* FHotSection = nullptr;
     // The section losing the hot look while the base handles a move.
     TCoolSection2* FLeavingSection = nullptr;
+    // The section an OnDrawSection handler is drawing.
+    TCoolSection2* FDrawnSection = nullptr;
     TImageList* FImages = nullptr;
     bool FFlat = true;
     std::int32_t FBackgroundOffset = 0;

@@ -626,6 +626,71 @@ TEST_F(CoolBarFixture, OwnerDrawnSectionsGoToTheBarsEvent)
     EXPECT_EQ(box.Right, 122);
 }
 
+// The rectangle is the bar's own: the gap and the sections after an owner-drawn one are
+// placed from what its handler leaves in it.
+TEST_F(CoolBarFixture, WhatOnDrawSectionChangesInItsRectangleMovesWhatFollows)
+{
+    Build(200, { 60, 60 });
+    Section(0)->SetStyle(1);
+    Section(1)->SetStyle(1);
+    RenderControl(*Bar);
+    std::vector<TRect> rects;
+    Bar->OnDrawSection = [&](TObject*, TCoolSection2* s, TRect& r, bool, bool, bool) {
+        rects.push_back(r);
+        if (s != Section(0))
+            return;
+        Bar->Canvas().FillRect({ 0, 0, 199, 49 }, Magenta);
+        r.Left += 5;
+        r.Right = r.Left + 20;
+        r.Top -= 4;
+    };
+    TTestImage picture = RenderControl(*Bar);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0], (TRect { 0, 1, 60, 49 }));
+    EXPECT_EQ(rects[1], (TRect { 67, 1, 127, 45 })) << "placed after the changed rectangle";
+    EXPECT_EQ(picture.Pixel(26, 20), Face) << "the gap after the changed right edge";
+    EXPECT_EQ(picture.Pixel(27, 20), Magenta) << "the handler's drawing after it";
+}
+
+// A handler that deletes the section it draws leaves its place to the section after it
+// in the same paint; one that deletes the bar ends the paint there.
+TEST_F(CoolBarFixture, AnOwnerDrawHandlerMayDeleteItsSectionOrTheBar)
+{
+    Build(200, { 60, 60, 60 });
+    AddImages();
+    for (int i = 0; i < 3; ++i)
+        Section(i)->SetImage(i);
+    Section(0)->SetStyle(1);
+    bool armed = false;
+    Bar->OnDrawSection = [&](TObject*, TCoolSection2* s, TRect&, bool, bool, bool) {
+        if (armed)
+            delete s;
+    };
+    RenderControl(*Bar);
+    armed = true;
+    TTestImage picture = RenderControl(*Bar);
+    armed = false;
+    ASSERT_EQ(Bar->Sections()->Count(), 2);
+    EXPECT_EQ(FindInk(picture, Magenta, { 0, 1, 60, 49 }).Left, 22) << "the second section moved into the first place";
+    EXPECT_EQ(FindInk(picture, Yellow, { 62, 1, 122, 49 }).Left, 84);
+    EXPECT_EQ(FindInk(picture, Yellow, { 124, 1, 199, 49 }).Count, 0) << "nothing drawn where the last one was";
+
+    std::vector<std::string> log;
+    TestProcessEvents();
+    TLoggingCoolBar* bar = Bar.release();
+    bar->Log = &log;
+    bar->Sections()->Items(0)->SetStyle(1);
+    TestProcessEvents();
+    log.clear();
+    bar->OnDrawSection = [&log, bar](TObject*, TCoolSection2*, TRect&, bool, bool, bool) {
+        log.push_back("handler");
+        delete bar;
+    };
+    RenderControl(*bar);
+    TestProcessEvents();
+    EXPECT_EQ(log, (std::vector<std::string> { "handler", "destroyed" })) << "nothing drawn on a dead bar";
+}
+
 // Which pixels a hot change repaints: the section's own columns and rows 0..Height-2,
 // and for a bar that is not flat only the inside of its frame.
 TEST_F(CoolBarFixture, InvalidateSectionRepaintsOnlyTheSectionsRectangle)
