@@ -556,12 +556,17 @@ void CoolBar2Initialization()
     RegisterCoolSectionsPropertyEditor();
     // The stored properties of a definition: the header's table is the base.
     RegisterHeaderControlPublished();
+    // The sections are stored in the "rnHeaders" and "rnCoolHeaders" blocks.
     RegisterPublished<TCoolBar2, THeaderControl>({
+        Bitmap<TCoolBar2>("BackgroundBitmap", &TCoolBar2::BackgroundBitmap, &TCoolBar2::SetBackgroundBitmap),
         Integer<TCoolBar2>("BackgroundOffset", &TCoolBar2::BackgroundOffset, &TCoolBar2::SetBackgroundOffset),
+        Reference<TCoolBar2, TImageList>("Images", &TCoolBar2::Images, &TCoolBar2::SetImages),
         Boolean<TCoolBar2>("Flat", &TCoolBar2::Flat, &TCoolBar2::SetFlat),
         Color<TCoolBar2>("HotColor", &TCoolBar2::HotColor, &TCoolBar2::SetHotColor),
         Boolean<TCoolBar2>("ShowText", &TCoolBar2::ShowText, &TCoolBar2::SetShowText),
         Boolean<TCoolBar2>("ShowImages", &TCoolBar2::ShowImages, &TCoolBar2::SetShowImages),
+        Event("OnDrawSection", &TCoolBar2::OnDrawSection),
+        Event("OnFontChange", &TCoolBar2::OnFontChange),
     });
 }
 
