@@ -189,6 +189,8 @@ void TCoolBar2::ForgetSection(THeaderSection* section)
         FHotSection = nullptr;
     if (FLeavingSection == section)
         FLeavingSection = nullptr;
+    if (FDrawnSection == section)
+        FDrawnSection = nullptr;
     THeaderControl::ForgetSection(section);
 }
 
@@ -206,7 +208,7 @@ void TCoolBar2::Paint(const TRect& updateRect)
     // Sections never cover the bottom row.
     TRect r { 0, 1, Width() - 1, Height() - 1 };
     TCoolSections2* sections = Sections();
-    for (int i = 0; i < sections->Count(); ++i) {
+    for (int i = 0; i < sections->Count();) {
         TCoolSection2* section = sections->Items(i);
         r.Right = std::min(r.Left + section->Width(), Width() - 1);
         bool pressed = section == PressedSection();
@@ -216,8 +218,18 @@ void TCoolBar2::Paint(const TRect& updateRect)
         if (IntersectRect(visible, r, updateRect)) {
             canvas.SetClipRect(visible);
             if (section->Style() == 1 && OnDrawSection) {
-                TRect rect = r;
-                OnDrawSection(this, section, rect, pressed, hot, enabled);
+                // The handler may destroy the section it draws, or the whole bar.
+                // Either removal repaints the whole bar later; a section gone leaves its
+                // place to the one after it.
+                std::shared_ptr<const bool> alive = AliveFlag();
+                FDrawnSection = section;
+                OnDrawSection(this, section, r, pressed, hot, enabled);
+                if (!*alive)
+                    return;
+                bool gone = FDrawnSection != section;
+                FDrawnSection = nullptr;
+                if (gone)
+                    continue;
             } else {
                 DrawCoolSection(section, r, pressed, hot, enabled);
             }
@@ -228,6 +240,7 @@ void TCoolBar2::Paint(const TRect& updateRect)
             FillBackground(visible, 0, 0);
         }
         r.Left += section->Width() + Spacing() + 1;
+        ++i;
     }
     r.Right = Width() - 1;
     TRect rest;
@@ -242,66 +255,11 @@ void TCoolBar2::DrawCoolSection(TCoolSection2* section, const TRect& rect, bool 
 {
     TCanvas& canvas = Canvas();
     BoundedString text = section->Text();
-    bool showCaption = FShowText && text.Length() > 0;
-    int tw = showCaption ? canvas.TextWidth(text.View()) : 0;
-    int th = showCaption ? canvas.TextHeight(text.View()) : 0;
-
-    std::unique_ptr<TBitmap> bitmap;
-    std::unique_ptr<TBitmap> mask;
-    if (FImages && FShowImages && FImages->Count() > 0) {
-        auto usable = [this](std::int32_t index) { return index >= 0 && index < FImages->Count(); };
-        auto take = [&](std::int32_t index) {
-            bitmap = FImages->GetBitmap(index);
-            mask = FImages->GetMask(index);
-        };
-        if (!enabled && section->DisabledImage() >= 0) {
-            if (usable(section->DisabledImage()))
-                take(section->DisabledImage());
-        } else if (!enabled) {
-            if (usable(section->Image())) {
-                take(section->Image());
-                if (mask)
-                    DotImage(*bitmap, *mask);
-            }
-        } else if (hot && usable(section->HotImage())) {
-            take(section->HotImage());
-        }
-        auto dropEmpty = [&] {
-            if (bitmap && (bitmap->Width() == 0 || bitmap->Height() == 0))
-                bitmap.reset();
-            if (mask && (mask->Width() == 0 || mask->Height() == 0))
-                mask.reset();
-        };
-        dropEmpty();
-        if (!bitmap && usable(section->Image())) {
-            take(section->Image());
-            dropEmpty();
-        }
-    }
-
-    int w = tw;
-    int h = th;
-    if (bitmap) {
-        if (section->Alignment() == 2)
-            h += bitmap->Height() + (showCaption ? 3 : 0);
-        else
-            w += bitmap->Width() + (showCaption ? 3 : 0);
-    }
-    int rw = rect.Right - rect.Left;
-    int x;
-    switch (section->Alignment()) {
-    case 0:
-        x = rect.Left + (rw - w) / 2;
-        break;
-    case 1:
-        x = rect.Left + (rw - w) / 2 + (bitmap ? bitmap->Width() : 0);
-        break;
-    default:
-        x = rect.Left + (rw - tw) / 2;
-        break;
-    }
-    x = std::max(x, rect.Left + 3);
-    int y = std::max(rect.Bottom + ((rect.Top - rect.Bottom) - h) / 2, rect.Bottom + 3);
+    TCaption caption;
+    if (FShowText && text.Length() > 0)
+        caption = { true, canvas.TextWidth(text.View()), canvas.TextHeight(text.View()) };
+    TSectionImage image = ChooseImage(*section, hot, enabled);
+    TSectionPlaces places = PlaceSection(rect, section->Alignment(), caption, image.Bitmap.get(), pressed);
 
     bool framed = !FFlat || (hot && enabled);
     TRect fill = framed ? Shrunk(rect, BevelWidth() + 1) : rect;
@@ -309,55 +267,123 @@ void TCoolBar2::DrawCoolSection(TCoolSection2* section, const TRect& rect, bool 
         FillBackground(fill, 1, -1);
     else
         FillBackground(fill, 0, 0);
-
-    if (bitmap) {
+    if (image.Bitmap) {
         canvas.SetPenColor(clBlack);
-        int iy = y;
-        int ix;
-        switch (section->Alignment()) {
-        case 0:
-            ix = x + tw + 2;
-            break;
-        case 1:
-            ix = x - 3 - bitmap->Width();
-            break;
-        default:
-            ix = std::max(rect.Left + (rw - bitmap->Width()) / 2, rect.Left + 3);
-            // Only the stacked layout moves the image with the press.
-            if (pressed) {
-                ix += 1;
-                iy -= 1;
-            }
-            if (showCaption)
-                iy += 3;
-            iy += th;
-            break;
-        }
-        DrawMaskedImage(canvas, ix, iy, *bitmap, mask.get());
-        bitmap.reset();
-        mask.reset();
+        DrawMaskedImage(canvas, places.ImageX, places.ImageY, *image.Bitmap, image.Mask.get());
+        image = {};
     }
-
-    if (showCaption) {
+    if (caption.Shown) {
         canvas.SetBackMix(bmTransparent);
         canvas.SetPenColor(!enabled ? DisabledText : hot ? FHotColor : PenColor());
-        if (pressed)
-            canvas.TextOut(x + 1, y - 1, text.View());
-        else
-            canvas.TextOut(x, y, text.View());
+        canvas.TextOut(places.CaptionX, places.CaptionY, text.View());
         canvas.SetBackMix(bmOpaque);
     }
+    if (framed)
+        DrawFrame(rect, pressed);
+}
 
-    if (framed) {
-        canvas.SetPenColor(clBlack);
-        canvas.Line(rect.Left, rect.Top, rect.Right, rect.Top);
-        canvas.Line(rect.Left, rect.Bottom, rect.Right, rect.Bottom);
-        canvas.Line(rect.Left, rect.Bottom, rect.Left, rect.Top);
-        canvas.Line(rect.Right, rect.Bottom, rect.Right, rect.Top);
-        // The bevel lies inside the black outline.
-        DrawBevel(canvas, Shrunk(rect, 1), BevelWidth(), pressed);
-        canvas.SetPenColor(PenColor());
+TCoolBar2::TSectionImage TCoolBar2::ChooseImage(const TCoolSection2& section, bool hot, bool enabled) const
+{
+    TSectionImage image;
+    if (!FImages || !FShowImages || FImages->Count() == 0)
+        return image;
+    auto usable = [this](std::int32_t index) { return index >= 0 && index < FImages->Count(); };
+    auto take = [&](std::int32_t index) {
+        image.Bitmap = FImages->GetBitmap(index);
+        image.Mask = FImages->GetMask(index);
+    };
+    auto dropEmpty = [&] {
+        if (image.Bitmap && (image.Bitmap->Width() == 0 || image.Bitmap->Height() == 0))
+            image.Bitmap.reset();
+        if (image.Mask && (image.Mask->Width() == 0 || image.Mask->Height() == 0))
+            image.Mask.reset();
+    };
+    if (!enabled && section.DisabledImage() >= 0) {
+        if (usable(section.DisabledImage()))
+            take(section.DisabledImage());
+    } else if (!enabled) {
+        if (usable(section.Image())) {
+            take(section.Image());
+            if (image.Mask)
+                DotImage(*image.Bitmap, *image.Mask);
+        }
+    } else if (hot && usable(section.HotImage())) {
+        take(section.HotImage());
     }
+    dropEmpty();
+    // A disabled index beyond the list, or no hot image, falls back to the normal one.
+    if (!image.Bitmap && usable(section.Image())) {
+        take(section.Image());
+        dropEmpty();
+    }
+    return image;
+}
+
+TCoolBar2::TSectionPlaces TCoolBar2::PlaceSection(
+    const TRect& rect, std::int32_t alignment, const TCaption& caption, const TBitmap* bitmap, bool pressed)
+{
+    int bitmapWidth = bitmap ? bitmap->Width() : 0;
+    int w = caption.Width;
+    int h = caption.Height;
+    if (bitmap) {
+        if (alignment == 2)
+            h += bitmap->Height() + (caption.Shown ? 3 : 0);
+        else
+            w += bitmapWidth + (caption.Shown ? 3 : 0);
+    }
+    int rw = rect.Right - rect.Left;
+    int x;
+    switch (alignment) {
+    case 0:
+        x = rect.Left + (rw - w) / 2;
+        break;
+    case 1:
+        x = rect.Left + (rw - w) / 2 + bitmapWidth;
+        break;
+    default:
+        x = rect.Left + (rw - caption.Width) / 2;
+        break;
+    }
+    x = std::max(x, rect.Left + 3);
+    int y = std::max(rect.Bottom + ((rect.Top - rect.Bottom) - h) / 2, rect.Bottom + 3);
+
+    TSectionPlaces places;
+    places.CaptionX = pressed ? x + 1 : x;
+    places.CaptionY = pressed ? y - 1 : y;
+    places.ImageY = y;
+    switch (alignment) {
+    case 0:
+        places.ImageX = x + caption.Width + 2;
+        break;
+    case 1:
+        places.ImageX = x - 3 - bitmapWidth;
+        break;
+    default:
+        places.ImageX = std::max(rect.Left + (rw - bitmapWidth) / 2, rect.Left + 3);
+        // Only the stacked layout moves the image with the press.
+        if (pressed) {
+            places.ImageX += 1;
+            places.ImageY -= 1;
+        }
+        if (caption.Shown)
+            places.ImageY += 3;
+        places.ImageY += caption.Height;
+        break;
+    }
+    return places;
+}
+
+void TCoolBar2::DrawFrame(const TRect& rect, bool pressed)
+{
+    TCanvas& canvas = Canvas();
+    canvas.SetPenColor(clBlack);
+    canvas.Line(rect.Left, rect.Top, rect.Right, rect.Top);
+    canvas.Line(rect.Left, rect.Bottom, rect.Right, rect.Bottom);
+    canvas.Line(rect.Left, rect.Bottom, rect.Left, rect.Top);
+    canvas.Line(rect.Right, rect.Bottom, rect.Right, rect.Top);
+    // The bevel lies inside the black outline.
+    DrawBevel(canvas, Shrunk(rect, 1), BevelWidth(), pressed);
+    canvas.SetPenColor(PenColor());
 }
 
 void TCoolBar2::FillBackground(const TRect& rect, std::int32_t dx, std::int32_t dy)
@@ -521,11 +547,16 @@ void CoolBar2Initialization()
     RegisterClasses<TCoolBar2>();
     // The stored properties of a definition: the header's table is the base.
     RegisterHeaderControlPublished();
+    // The sections are stored in the "rnHeaders" and "rnCoolHeaders" blocks.
     RegisterPublished<TCoolBar2, THeaderControl>({
+        Bitmap<TCoolBar2>("BackgroundBitmap", &TCoolBar2::BackgroundBitmap, &TCoolBar2::SetBackgroundBitmap),
         Integer<TCoolBar2>("BackgroundOffset", &TCoolBar2::BackgroundOffset, &TCoolBar2::SetBackgroundOffset),
+        Reference<TCoolBar2, TImageList>("Images", &TCoolBar2::Images, &TCoolBar2::SetImages),
         Boolean<TCoolBar2>("Flat", &TCoolBar2::Flat, &TCoolBar2::SetFlat),
         Color<TCoolBar2>("HotColor", &TCoolBar2::HotColor, &TCoolBar2::SetHotColor),
         Boolean<TCoolBar2>("ShowText", &TCoolBar2::ShowText, &TCoolBar2::SetShowText),
         Boolean<TCoolBar2>("ShowImages", &TCoolBar2::ShowImages, &TCoolBar2::SetShowImages),
+        Event("OnDrawSection", &TCoolBar2::OnDrawSection),
+        Event("OnFontChange", &TCoolBar2::OnFontChange),
     });
 }

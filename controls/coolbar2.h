@@ -63,7 +63,8 @@ public:
 };
 
 // Draws a section of Style 1 in place of the bar; the canvas is clipped to its visible
-// part.
+// part. Rect is the bar's own running rectangle: the gap and the sections after it are
+// placed from what the handler leaves in it.
 using TCoolDrawSectionEvent = std::function<void(TObject* sender, TCoolSection2* section, TRect& rect, bool pressed, bool hot, bool enabled)>;
 
 // A header control whose sections are flat buttons with images over a background colour
@@ -122,6 +123,34 @@ protected:
     virtual void DrawCoolSection(TCoolSection2* section, const TRect& rect, bool pressed, bool hot, bool enabled);
 
 private:
+    // A caption's size in the canvas font; nothing when it is not shown.
+    struct TCaption {
+        bool Shown = false;
+        int Width = 0;
+        int Height = 0;
+    };
+    // Temporary copies of the picture a section shows and of its mask.
+    struct TSectionImage {
+        std::unique_ptr<TBitmap> Bitmap;
+        std::unique_ptr<TBitmap> Mask;
+    };
+    // The lower-left corners of a section's caption and image.
+    struct TSectionPlaces {
+        int CaptionX = 0;
+        int CaptionY = 0;
+        int ImageX = 0;
+        int ImageY = 0;
+    };
+    // The hot, disabled (dotted when it has none of its own) or normal image; none
+    // unless images are shown.
+    TSectionImage ChooseImage(const TCoolSection2& section, bool hot, bool enabled) const;
+    // The caption and the image as one block centred in Rect, the image above the
+    // caption for Alignment 2 and beside it otherwise.
+    static TSectionPlaces PlaceSection(
+        const TRect& rect, std::int32_t alignment, const TCaption& caption, const TBitmap* bitmap, bool pressed);
+    // The black outline with the bevel inside it, sunken when pressed.
+    void DrawFrame(const TRect& rect, bool pressed);
+
     // The section under the point that may become hot: none over a disabled one.
     TCoolSection2* EnabledSectionAt(int x, int y);
 
@@ -129,6 +158,8 @@ private:
     TCoolSection2* FHotSection = nullptr;
     // The section losing the hot look while the base handles a move.
     TCoolSection2* FLeavingSection = nullptr;
+    // The section an OnDrawSection handler is drawing.
+    TCoolSection2* FDrawnSection = nullptr;
     TImageList* FImages = nullptr;
     bool FFlat = true;
     std::int32_t FBackgroundOffset = 0;

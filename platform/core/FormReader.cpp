@@ -214,13 +214,19 @@ private:
             case TPublishedProperty::pkEvent:
                 BindEvent(component, *property, item);
                 break;
+            case TPublishedProperty::pkBlock:
+                Fail(item.Line, "property " + item.Name + " is stored as a block", FormatDefinitionValue(item.Value, 0).substr(0, 60));
             }
         }
         for (const TDefinitionBlock& block : definition.Blocks) {
             if (block.Name.empty() || block.Name.size() > BoundedString::MaxLength)
                 Fail(block.Line, "malformed block name", block.Name);
+            const TPublishedProperty* property = table ? FindPublishedProperty(*table, block.Name) : nullptr;
             try {
-                component->ReadPropertyResource(BoundedString(block.Name), block.Data.data(), block.Data.size());
+                if (property && property->Kind == TPublishedProperty::pkBlock)
+                    property->SetBlock(component, block.Data.data(), block.Data.size());
+                else
+                    component->ReadPropertyResource(BoundedString(block.Name), block.Data.data(), block.Data.size());
             } catch (const Exception& e) {
                 Fail(block.Line, "malformed block (" + e.Message() + ")", block.Name);
             }
@@ -286,6 +292,8 @@ bool DescribeProperty(TComponent* component, const TPublishedProperty& property,
         item.Value = TDefinitionValue::MakeIdent(method);
         return !method.empty();
     }
+    case TPublishedProperty::pkBlock:
+        break;
     }
     return false;
 }
@@ -324,6 +332,15 @@ void DescribeProperties(TComponent* component, TDefinitionObject& object, const 
         const TResourceWriter::TBlock& block = writer.Blocks(i);
         object.Blocks.push_back({ block.Name.Str(), writer.BlockData(block), 0 });
     }
+    // The properties kept as blocks follow the component's own blocks, in table order.
+    for (const TPublishedClass* entry : chain)
+        for (const TPublishedProperty& property : entry->Properties) {
+            if (property.Kind != TPublishedProperty::pkBlock)
+                continue;
+            std::string data;
+            if (property.GetBlock(component, data))
+                object.Blocks.push_back({ property.Name.Str(), std::move(data), 0 });
+        }
 }
 
 std::map<std::string, std::pair<std::string, std::string>>& FormDefinitions()

@@ -32,7 +32,7 @@ using TMethodBinder = std::function<std::function<Signature>(TComponent* instanc
 
 // One published property of a class.
 struct TPublishedProperty {
-    enum TKind { pkValue, pkReference, pkEvent };
+    enum TKind { pkValue, pkReference, pkEvent, pkBlock };
 
     BoundedString Name;
     TKind Kind = pkValue;
@@ -44,6 +44,12 @@ struct TPublishedProperty {
     std::function<TComponent*(const TComponent* instance)> GetReference;
     // pkEvent: Binder holds a TMethodBinder; False when its signature is not the event's.
     std::function<bool(TComponent* instance, const std::any& binder, TComponent* form)> Bind;
+    // pkBlock: a value too large for a line (a picture), kept as a named block of the
+    // component's object under the property's name. SetBlock raises
+    // EPropertyValueError for data it cannot take; GetBlock answers False when there is
+    // nothing to store.
+    std::function<void(TComponent* instance, const void* data, std::size_t length)> SetBlock;
+    std::function<bool(const TComponent* instance, std::string& data)> GetBlock;
     // When given, decides whether the writer stores the property; otherwise a value
     // that differs from a new component's is stored.
     std::function<bool(const TComponent* instance)> Stored;

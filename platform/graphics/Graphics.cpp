@@ -2,6 +2,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/GraphicsPrivate.h"
+#include "platform/graphics/Pointers.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -12,8 +13,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 bool GTextAntialiasing = true;
 
@@ -411,6 +414,37 @@ void TBitmap::SetPixels(int x, int y, TColor color)
     if (x < 0 || x >= image.width() || qy < 0 || qy >= image.height())
         return;
     image.setPixel(x, qy, ColorToRGB(color) | 0xFF000000u);
+}
+
+std::string BitmapFileData(const TBitmap& bitmap)
+{
+    if (bitmap.Width() == 0 || bitmap.Height() == 0)
+        return {};
+    if (bitmap.Width() > 0xFFFF || bitmap.Height() > 0xFFFF)
+        throw Exception("A bitmap of " + std::to_string(bitmap.Width()) + " x " + std::to_string(bitmap.Height())
+            + " pixels is too large to store");
+    TDecodedImage image;
+    image.Width = bitmap.Width();
+    image.Height = bitmap.Height();
+    image.Pixels.reserve(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
+    for (int y = image.Height - 1; y >= 0; --y)
+        for (int x = 0; x < image.Width; ++x)
+            image.Pixels.push_back(0xFF000000u | bitmap.Pixels(x, y));
+    std::vector<std::uint8_t> data = EncodeTrueColourBitmapFile(image);
+    return std::string(data.begin(), data.end());
+}
+
+std::unique_ptr<TBitmap> BitmapFromFileData(const void* data, std::size_t length)
+{
+    TDecodedImage image;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (!bytes || DecodeBitmapFile(std::span<const std::uint8_t>(bytes, length), image) != TImageError::None)
+        return nullptr;
+    auto bitmap = std::make_unique<TBitmap>(image.Width, image.Height);
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x)
+            bitmap->SetPixels(x, y, image.Pixel(x, y) & 0xFFFFFFu);
+    return bitmap;
 }
 
 std::unique_ptr<TBitmap> TBitmap::Copy() const

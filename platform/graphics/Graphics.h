@@ -4,9 +4,11 @@
 #include "platform/core/Components.h"
 #include "platform/core/FormReader.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -249,6 +251,14 @@ private:
     std::vector<TImage> FImages;
 };
 
+// A bitmap as a stored window definition keeps it: an OS/2 1.x bitmap file of 24 bits
+// a pixel. Raises Exception for a picture larger than the file's 16-bit sizes; empty for
+// an empty picture.
+std::string BitmapFileData(const TBitmap& bitmap);
+// The picture of a 1.x bitmap file of any depth that layout allows; nullptr when the
+// data is not one. Never reads past Length bytes.
+std::unique_ptr<TBitmap> BitmapFromFileData(const void* data, std::size_t length);
+
 // Draws Bitmap with its lower-left pixel at (X, Y). With a mask the mask is combined
 // into the canvas by AND first and the picture by OR after it, so the picture's pixels
 // show where the mask is black and the canvas stays where it is white; without a mask
@@ -269,6 +279,30 @@ TPublishedProperty Color(const char* name, G get, S set)
     p.Name = name;
     p.Set = [set](TComponent* c, const TDefinitionValue& v) { std::invoke(set, static_cast<T*>(c), ToColor(v)); };
     p.Get = [get](const TComponent* c) { return FromColor(std::invoke(get, static_cast<const T*>(c))); };
+    return p;
+}
+
+// A bitmap property (Get answers a const TBitmap*, nullptr for none; Set takes one),
+// kept in a block of its own name holding a bitmap file. An empty bitmap is not stored.
+template <class T, class G, class S>
+TPublishedProperty Bitmap(const char* name, G get, S set)
+{
+    TPublishedProperty p;
+    p.Name = name;
+    p.Kind = TPublishedProperty::pkBlock;
+    p.SetBlock = [set](TComponent* c, const void* data, std::size_t length) {
+        std::unique_ptr<TBitmap> bitmap = BitmapFromFileData(data, length);
+        if (!bitmap)
+            throw EPropertyValueError("not a bitmap file");
+        std::invoke(set, static_cast<T*>(c), static_cast<const TBitmap*>(bitmap.get()));
+    };
+    p.GetBlock = [get](const TComponent* c, std::string& data) {
+        const TBitmap* bitmap = std::invoke(get, static_cast<const T*>(c));
+        if (!bitmap)
+            return false;
+        data = BitmapFileData(*bitmap);
+        return !data.empty();
+    };
     return p;
 }
 

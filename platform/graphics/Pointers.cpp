@@ -264,6 +264,46 @@ TImageError DecodeBitmapFile(std::span<const std::uint8_t> data, TDecodedImage& 
     return Finish(DecodeBitmapInto(data, image), image);
 }
 
+std::vector<std::uint8_t> EncodeTrueColourBitmapFile(const TDecodedImage& image)
+{
+    if (image.Empty() || image.Width > 0xFFFF || image.Height > 0xFFFF)
+        return {};
+    const std::size_t rowBytes = RowBytes(image.Width, 24);
+    std::vector<std::uint8_t> data;
+    data.reserve(HeaderSize + rowBytes * static_cast<std::size_t>(image.Height));
+    auto word = [&data](std::uint32_t value) {
+        data.push_back(static_cast<std::uint8_t>(value));
+        data.push_back(static_cast<std::uint8_t>(value >> 8));
+    };
+    auto dword = [&word](std::uint32_t value) {
+        word(value & 0xFFFFu);
+        word(value >> 16);
+    };
+    data.push_back('B');
+    data.push_back('M');
+    // The 1.x layout's size field holds the header size, not the file's.
+    dword(HeaderSize);
+    word(0);
+    word(0);
+    dword(HeaderSize);
+    dword(InfoHeaderSize);
+    word(static_cast<std::uint32_t>(image.Width));
+    word(static_cast<std::uint32_t>(image.Height));
+    word(1);
+    word(24);
+    for (int y = 0; y < image.Height; ++y) {
+        const std::size_t rowStart = data.size();
+        for (int x = 0; x < image.Width; ++x) {
+            const std::uint32_t pixel = image.Pixel(x, y);
+            data.push_back(static_cast<std::uint8_t>(pixel));
+            data.push_back(static_cast<std::uint8_t>(pixel >> 8));
+            data.push_back(static_cast<std::uint8_t>(pixel >> 16));
+        }
+        data.resize(rowStart + rowBytes, 0);
+    }
+    return data;
+}
+
 bool TPointer::LoadFromResourceName(const BoundedString& name)
 {
     const std::span<const std::uint8_t> data = FindPointerResource(name);

@@ -54,6 +54,10 @@ enum class TImageError {
 // Never reads outside Data. On an error Image is left empty.
 TImageError DecodeColourPointer(std::span<const std::uint8_t> data, TDecodedImage& image);
 TImageError DecodeBitmapFile(std::span<const std::uint8_t> data, TDecodedImage& image);
+// The picture as a 1.x bitmap file of 24 bits a pixel, which DecodeBitmapFile reads back
+// pixel for pixel (opaque: alpha is not kept). Empty for an empty picture and for one
+// wider or higher than the layout's 16-bit sizes can say.
+std::vector<std::uint8_t> EncodeTrueColourBitmapFile(const TDecodedImage& image);
 
 // A mouse-pointer graphic.
 class TPointer : public TObject {

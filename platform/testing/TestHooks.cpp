@@ -172,6 +172,35 @@ TTestImage PeekControl(TControl& control)
     return image;
 }
 
+TTestImage GrabScreen(TControl& control)
+{
+    TTestImage image;
+    QWidget* widget = control.Private().Widget;
+    QScreen* screen = widget->screen();
+    if (!screen)
+        return image;
+    QPoint origin = widget->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft();
+    image.Private().Image = screen->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+TTestImage LoadTestImage(const std::string& path)
+{
+    TTestImage image;
+    QImage loaded;
+    if (loaded.load(ToQString(path), "PNG"))
+        image.Private().Image = loaded.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+bool TestWindowExposed(TControl& control)
+{
+    QWindow* window = control.Private().Widget->window()->windowHandle();
+    return window && window->isExposed();
+}
+
 static quint64 NextCall()
 {
     GClock += 100000;

@@ -45,6 +45,14 @@ TTestImage GrabControl(TControl& control);
 // call painted itself. Only for custom-painted controls; empty for others.
 TTestImage PeekControl(TControl& control);
 
+// The control's area as the display shows it, read back from the window system (on a
+// real display, what the user sees; its pointer is not part of it).
+TTestImage GrabScreen(TControl& control);
+// A picture saved with SavePng; empty when the file cannot be read.
+TTestImage LoadTestImage(const std::string& path);
+// Whether the control's top-level window is on the display and may be painted.
+bool TestWindowExposed(TControl& control);
+
 // Mouse input at (X, Y) in the control's coordinates. The control's top-level window is
 // shown first if needed; the pressed buttons are remembered between the calls.
 void TestMousePress(TControl& control, TMouseButton button, TShiftState shift, int x, int y);

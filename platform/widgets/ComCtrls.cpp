@@ -574,5 +574,9 @@ void RegisterHeaderControlPublished()
     RegisterPublished<THeaderControl, TControl>({
         Integer<THeaderControl>("BevelWidth", &THeaderControl::BevelWidth, &THeaderControl::SetBevelWidth),
         Integer<THeaderControl>("Spacing", &THeaderControl::Spacing, &THeaderControl::SetSpacing),
+        Event("OnSectionClick", &THeaderControl::OnSectionClick),
+        Event("OnDrawSection", &THeaderControl::OnDrawSection),
+        Event("OnSectionResize", &THeaderControl::OnSectionResize),
+        Event("OnSectionTrack", &THeaderControl::OnSectionTrack),
     });
 }

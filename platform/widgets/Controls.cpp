@@ -478,6 +478,7 @@ TControl::TControl(TComponent* owner, std::unique_ptr<TControlPrivate> impl)
     FPrivate->Widget->hide();
     ApplyFocusPolicy();
     PlaceWindow();
+    FShownFont = Font();
 }
 
 TControl::~TControl()
@@ -773,6 +774,14 @@ void TControl::SetParentFont(bool parentFont)
 void TControl::PropagateFont()
 {
     FontChanged();
+    // Joining a parent or following one runs this as well; only a font that differs
+    // from the one shown before is news to the handler.
+    TFont* font = Font();
+    if (font != FShownFont) {
+        FShownFont = font;
+        if (OnFontChange)
+            OnFontChange(this);
+    }
     for (TControl* control : FControls)
         if (control->FParentFont)
             control->PropagateFont();
@@ -1139,9 +1148,12 @@ void TControl::MouseMove(TShiftState shift, int x, int y)
         OnMouseMove(this, shift, x, y);
 }
 
-void TControl::MouseDblClick(TMouseButton, TShiftState, int, int)
+void TControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (OnDblClick)
+    std::shared_ptr<bool> alive = FPrivate->Alive;
+    if (OnMouseDblClick)
+        OnMouseDblClick(this, button, shift, x, y);
+    if (*alive && button == mbLeft && OnDblClick)
         OnDblClick(this);
 }
 

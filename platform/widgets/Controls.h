@@ -222,13 +222,18 @@ public:
     bool WritePropertyResources(TResourceWriter& writer) override;
 
     TNotifyEvent OnClick;
+    // A double click of button 1; OnMouseDblClick comes first and is told of any button.
     TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDblClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
     TNotifyEvent OnResize;
+    // The font the control shows has become another one: its own was set, or the one it
+    // follows changed.
+    TNotifyEvent OnFontChange;
 
     TControlPrivate& Private() const noexcept { return *FPrivate; }
 
@@ -248,7 +253,7 @@ protected:
     virtual void CreateWnd();
 
     // The mouse, in control coordinates. The bases fire OnMouseDown, OnMouseUp,
-    // OnMouseMove and OnDblClick.
+    // OnMouseMove, and OnMouseDblClick with OnDblClick after it for button 1.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
@@ -293,6 +298,8 @@ private:
     bool FParentPenColor = false;
     TFont* FFont = nullptr;
     bool FParentFont = true;
+    // The font OnFontChange last reported, so a notice says the font became another.
+    TFont* FShownFont = nullptr;
     bool FEnabled = true;
     bool FVisible = true;
     bool FTabStop = false;

@@ -84,6 +84,7 @@ void RegisterControls()
         ZOrderProperty(),
         Event("OnClick", &TControl::OnClick),
         Event("OnDblClick", &TControl::OnDblClick),
+        Event("OnMouseDblClick", &TControl::OnMouseDblClick),
         Event("OnMouseDown", &TControl::OnMouseDown),
         Event("OnMouseUp", &TControl::OnMouseUp),
         Event("OnMouseMove", &TControl::OnMouseMove),

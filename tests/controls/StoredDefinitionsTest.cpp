@@ -5,6 +5,7 @@
 #include "controls/CustomMemo.h"
 #include "controls/MultiColumnListBox.h"
 #include "controls/SystemIconUnit.h"
+#include "controls/coolbar2.h"
 #include "platform/core/FormDefinition.h"
 #include "platform/core/FormReader.h"
 #include "platform/core/SysUtils.h"
@@ -56,6 +57,27 @@ public:
     {
         Calls["ProbeDrawSection"].push_back(sender);
     }
+    void ProbeMouseDblClick(TObject* sender, TMouseButton, TShiftState, int, int)
+    {
+        Calls["ProbeMouseDblClick"].push_back(sender);
+    }
+    void ProbeFontChange(TObject* sender) { Calls["ProbeFontChange"].push_back(sender); }
+    // The cool bar's events, with the platform header's sections.
+    void ProbeCoolSectionClick(TObject* sender, THeaderSection*) { Calls["ProbeCoolSectionClick"].push_back(sender); }
+    void ProbeCoolSectionResize(TObject* sender, THeaderSection*) { Calls["ProbeCoolSectionResize"].push_back(sender); }
+    void ProbeCoolSectionTrack(TObject* sender, THeaderSection*, std::int32_t, std::int32_t)
+    {
+        Calls["ProbeCoolSectionTrack"].push_back(sender);
+    }
+    // Draws the section's rectangle in magenta and moves the gap after it 10 columns
+    // to the left.
+    void ProbeCoolDrawSection(TObject* sender, TCoolSection2*, TRect& rect, bool, bool, bool)
+    {
+        Calls["ProbeCoolDrawSection"].push_back(sender);
+        auto* bar = static_cast<TCoolBar2*>(sender);
+        bar->Canvas().FillRect(rect, 0xFF00FF);
+        rect.Right -= 10;
+    }
 };
 
 void RegisterHolder()
@@ -64,6 +86,7 @@ void RegisterHolder()
     MultiColumnListBoxInitialization();
     CustomMemoInitialization();
     SystemIconUnitInitialization();
+    CoolBar2Initialization();
     RegisterClasses<TDefinitionHolder, TPopupMenu, TImageList>();
     RegisterPublished<TDefinitionHolder, TControl>({});
     using H = TDefinitionHolder;
@@ -80,6 +103,12 @@ void RegisterHolder()
     RegisterPublishedMethod<H>("ProbeSectionResize", &H::ProbeSectionResize);
     RegisterPublishedMethod<H>("ProbeSectionTrack", &H::ProbeSectionTrack);
     RegisterPublishedMethod<H>("ProbeDrawSection", &H::ProbeDrawSection);
+    RegisterPublishedMethod<H>("ProbeMouseDblClick", &H::ProbeMouseDblClick);
+    RegisterPublishedMethod<H>("ProbeFontChange", &H::ProbeFontChange);
+    RegisterPublishedMethod<H>("ProbeCoolSectionClick", &H::ProbeCoolSectionClick);
+    RegisterPublishedMethod<H>("ProbeCoolSectionResize", &H::ProbeCoolSectionResize);
+    RegisterPublishedMethod<H>("ProbeCoolSectionTrack", &H::ProbeCoolSectionTrack);
+    RegisterPublishedMethod<H>("ProbeCoolDrawSection", &H::ProbeCoolDrawSection);
 }
 
 // One property (or a pair that the writer keeps together) of one class.
@@ -91,6 +120,7 @@ struct TPublishedRow {
 
 TMultiColumnListBox& Box(TControl& probe) { return dynamic_cast<TMultiColumnListBox&>(probe); }
 TCustomHeaderControl& Header(TControl& probe) { return dynamic_cast<TCustomHeaderControl&>(probe); }
+TCoolBar2& Bar(TControl& probe) { return dynamic_cast<TCoolBar2&>(probe); }
 
 // Shows the holder with the probe filling it, and gives the list two rows.
 void ShowBox(TControl& probe, TDefinitionHolder& holder)
@@ -122,6 +152,17 @@ void ShowHeader(TControl& probe, TDefinitionHolder& holder)
     TestProcessEvents();
 }
 
+// Shows the holder with a cool bar of two sections, captioned "Ab", across its top: the
+// first covers columns 0..60, the second 62..122.
+void ShowBar(TControl& probe, TDefinitionHolder& holder)
+{
+    holder.SetBounds(0, 0, 300, 50);
+    for (int i = 0; i < 2; ++i)
+        Bar(probe).Sections()->Add()->SetText("Ab");
+    holder.Show();
+    TestProcessEvents();
+}
+
 // Button 1 pressed at FromX, moved to ToX and released there, across the middle.
 void Drag(TControl& control, int fromX, int toX)
 {
@@ -141,16 +182,59 @@ void ExpectCalls(const TDefinitionHolder& holder, const std::string& handler, in
         EXPECT_EQ(seen, sender) << handler;
 }
 
-// The main window's columns as a block of a definition, in hexadecimal.
-std::string HeadersHex()
+// Bytes as a block of a definition holds them, in hexadecimal.
+template <class Bytes>
+std::string Hex(const Bytes& bytes)
 {
     static const char* const Digits = "0123456789ABCDEF";
     std::string hex;
-    for (std::uint8_t byte : MainWindowBlock) {
-        hex += Digits[byte >> 4];
-        hex += Digits[byte & 15];
+    for (auto byte : bytes) {
+        auto value = static_cast<std::uint8_t>(byte);
+        hex += Digits[value >> 4];
+        hex += Digits[value & 15];
     }
     return hex;
+}
+
+// The main window's columns as a block of a definition.
+std::string HeadersHex() { return Hex(MainWindowBlock); }
+
+// An "rnCoolHeaders" block for the main window's two columns: the second has the
+// images 3, 4 and -1 and is disabled.
+std::string CoolHeadersHex()
+{
+    std::vector<std::uint8_t> block = { 2, 0, 0, 0 };
+    auto put = [&block](std::int32_t value) {
+        for (int i = 0; i < 4; ++i)
+            block.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+    };
+    for (std::int32_t value : { -1, -1, -1 })
+        put(value);
+    block.push_back(0);
+    for (std::int32_t value : { 3, 4, -1 })
+        put(value);
+    block.push_back(1);
+    return Hex(block);
+}
+
+// A 3 x 3 tile of nine colours, as a bitmap file, and the colour it shows at (X, Y) of a
+// bar it is tiled across.
+TColor TileColour(int x, int y) { return static_cast<TColor>(0x402010 + 0x300000 * (x % 3) + 0x003000 * (y % 3)); }
+std::string TileHex()
+{
+    TBitmap tile(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            tile.SetPixels(x, y, TileColour(x, y));
+    return Hex(BitmapFileData(tile));
+}
+
+// A green 16 x 16 image in the holder's list.
+void AddGreenImage(TDefinitionHolder& holder)
+{
+    TBitmap image(16, 16);
+    image.Canvas().FillRect({ 0, 0, 15, 15 }, 0x00FF00);
+    dynamic_cast<TImageList&>(*holder.FindComponent("Images")).Add(image, nullptr);
 }
 
 std::string FontText(const TFont* font) { return std::to_string(font->PointSize()) + "." + font->FaceName().Str(); }
@@ -327,6 +411,139 @@ std::vector<TPublishedRow> Rows()
                 ExpectCalls(h, "ProbeDrawSection", 1, &p);
             } },
 
+        // The cool bar: the properties and events its unit publishes, then its base's.
+        { "TCoolBar2", "Resource rnHeaders = {\n  " + HeadersHex() + "}\nResource rnCoolHeaders = {\n  " + CoolHeadersHex() + "}",
+            [](TControl& p, TDefinitionHolder&) {
+                TCoolSections2* sections = Bar(p).Sections();
+                ASSERT_EQ(sections->Count(), 2);
+                EXPECT_EQ(sections->Items(0)->Text(), "Item");
+                EXPECT_EQ(sections->Items(0)->Image(), -1);
+                EXPECT_EQ(sections->Items(1)->Width(), 281);
+                EXPECT_EQ(sections->Items(1)->Image(), 3);
+                EXPECT_EQ(sections->Items(1)->HotImage(), 4);
+                EXPECT_TRUE(sections->Items(1)->Disabled());
+            } },
+        { "TCoolBar2", "Resource BackgroundBitmap = {\n  " + TileHex() + "}",
+            [](TControl& p, TDefinitionHolder& h) {
+                ASSERT_NE(Bar(p).BackgroundBitmap(), nullptr);
+                ShowBar(p, h);
+                TTestImage picture = RenderControl(p);
+                for (int x = 124; x < 300; x += 7)
+                    for (int y = 1; y < 50; y += 5)
+                        ASSERT_EQ(picture.Pixel(x, y), TileColour(x, y)) << x << "," << y;
+            } },
+        { "TCoolBar2", "BackgroundOffset = 7",
+            [](TControl& p, TDefinitionHolder&) { EXPECT_EQ(Bar(p).BackgroundOffset(), 7); } },
+        { "TCoolBar2", "Images = Images",
+            [](TControl& p, TDefinitionHolder& h) {
+                EXPECT_EQ(Bar(p).Images(), h.FindComponent("Images"));
+                AddGreenImage(h);
+                ShowBar(p, h);
+                Bar(p).SetShowImages(true);
+                Bar(p).Sections()->Items(0)->SetImage(0);
+                EXPECT_EQ(FindInk(RenderControl(p), 0x00FF00, { 0, 1, 60, 49 }).Count, 256);
+            } },
+        { "TCoolBar2", "Flat = False",
+            [](TControl& p, TDefinitionHolder& h) {
+                ShowBar(p, h);
+                EXPECT_EQ(RenderControl(p).Pixel(0, 25), clBlack) << "every section framed";
+            } },
+        { "TCoolBar2", "HotColor = clLime",
+            [](TControl& p, TDefinitionHolder& h) {
+                ShowBar(p, h);
+                Bar(p).SetShowText(true);
+                RenderControl(p);
+                TestMouseMove(p, 0, 30, 25);
+                EXPECT_GT(FindInk(PeekControl(p), clLime, { 3, 4, 57, 46 }).Count, 0);
+            } },
+        { "TCoolBar2", "ShowText = True",
+            [](TControl& p, TDefinitionHolder& h) {
+                ShowBar(p, h);
+                p.SetPenColor(0x000080);
+                EXPECT_GT(FindInk(RenderControl(p), 0x000080, { 3, 4, 57, 46 }).Count, 0);
+            } },
+        { "TCoolBar2", "ShowImages = True",
+            [](TControl& p, TDefinitionHolder& h) {
+                AddGreenImage(h);
+                ShowBar(p, h);
+                Bar(p).SetImages(dynamic_cast<TImageList*>(h.FindComponent("Images")));
+                Bar(p).Sections()->Items(1)->SetImage(0);
+                EXPECT_EQ(FindInk(RenderControl(p), 0x00FF00, { 62, 1, 122, 49 }).Count, 256);
+            } },
+        { "TCoolBar2", "OnDrawSection = ProbeCoolDrawSection",
+            [](TControl& p, TDefinitionHolder& h) {
+                ShowBar(p, h);
+                Bar(p).Sections()->Items(0)->SetStyle(1);
+                h.Calls.clear();
+                TTestImage picture = RenderControl(p);
+                ExpectCalls(h, "ProbeCoolDrawSection", 1, &p);
+                EXPECT_EQ(picture.Pixel(50, 25), 0xFF00FFu);
+                EXPECT_EQ(picture.Pixel(51, 25), picture.Pixel(250, 25)) << "the gap after the rectangle the handler left";
+                EXPECT_EQ(picture.Pixel(52, 25), 0xFF00FFu);
+            } },
+        { "TCoolBar2", "OnFontChange = ProbeFontChange",
+            [](TControl& p, TDefinitionHolder& h) {
+                h.Calls.clear();
+                p.SetFont(Screen().GetFontFromPointSize(DefaultFont()->FaceName(), DefaultFont()->PointSize() + 6));
+                ExpectCalls(h, "ProbeFontChange", 1, &p);
+            } },
+        { "TCoolBar2", "ParentFont = False\nResource rnFont = {\n  " + Hex(bigFont) + "}",
+            [bigFont](TControl& p, TDefinitionHolder&) { EXPECT_EQ(FontText(p.Font()), bigFont); } },
+        { "TCoolBar2", "Align = alBottom",
+            [](TControl& p, TDefinitionHolder&) { EXPECT_EQ(p.Align(), alBottom); } },
+        { "TCoolBar2", "Enabled = False",
+            [](TControl& p, TDefinitionHolder&) { EXPECT_FALSE(p.Enabled()); } },
+        { "TCoolBar2", "ShowHint = True\nParentShowHint = False",
+            [](TControl& p, TDefinitionHolder&) { EXPECT_TRUE(p.ShowHint()); } },
+        { "TCoolBar2", "PopupMenu = Menu",
+            [](TControl& p, TDefinitionHolder& h) { EXPECT_EQ(p.PopupMenu(), h.FindComponent("Menu")); } },
+        { "TCoolBar2", "BevelWidth = 3",
+            [](TControl& p, TDefinitionHolder& h) {
+                ShowBar(p, h);
+                Bar(p).SetFlat(false);
+                TTestImage picture = RenderControl(p);
+                for (int x : { 1, 2, 3 })
+                    EXPECT_EQ(picture.Pixel(x, 25), 0xFFFFFFu) << "a bevel three columns wide, column " << x;
+            } },
+        { "TCoolBar2", "Spacing = 4",
+            [](TControl& p, TDefinitionHolder&) {
+                Bar(p).Sections()->Add();
+                EXPECT_EQ(Bar(p).Sections()->Add()->Left(), 65) << "60 columns, the border and the gap";
+            } },
+        { "TCoolBar2", "OnSectionClick = ProbeCoolSectionClick",
+            [](TControl& p, TDefinitionHolder& h) {
+                ShowBar(p, h);
+                TestMousePress(p, mbLeft, 0, 90, 25);
+                TestMouseRelease(p, mbLeft, 0, 90, 25);
+                ExpectCalls(h, "ProbeCoolSectionClick", 1, &p);
+            } },
+        // A drag of the first section's edge: the control's own mouse events and the bar's.
+        { "TCoolBar2",
+            "OnMouseDown = ProbeMouseDown\nOnMouseUp = ProbeMouseUp\nOnMouseMove = ProbeMouseMove\n"
+            "OnSectionResize = ProbeCoolSectionResize\nOnSectionTrack = ProbeCoolSectionTrack",
+            [](TControl& p, TDefinitionHolder& h) {
+                ShowBar(p, h);
+                Bar(p).Sections()->Items(0)->SetAllowSize(true);
+                Drag(p, 60, 80);
+                ExpectCalls(h, "ProbeMouseDown", 1, &p);
+                ExpectCalls(h, "ProbeMouseUp", 1, &p);
+                ExpectCalls(h, "ProbeMouseMove", 1, &p);
+                ExpectCalls(h, "ProbeCoolSectionTrack", 3, &p);
+                ExpectCalls(h, "ProbeCoolSectionResize", 1, &p);
+                EXPECT_EQ(Bar(p).Sections()->Items(0)->Width(), 80);
+            } },
+        // OnDblClick is button 1's; OnMouseDblClick any button's.
+        { "TCoolBar2", "OnDblClick = ProbeDblClick\nOnMouseDblClick = ProbeMouseDblClick",
+            [](TControl& p, TDefinitionHolder& h) {
+                ShowBar(p, h);
+                TestMouseDoubleClick(p, mbRight, 0, 90, 25);
+                ExpectCalls(h, "ProbeMouseDblClick", 1, &p);
+                EXPECT_EQ(h.Count("ProbeDblClick"), 0);
+                TestMouseDoubleClick(p, mbLeft, 0, 90, 25);
+                ExpectCalls(h, "ProbeMouseDblClick", 2, &p);
+                ExpectCalls(h, "ProbeDblClick", 1, &p);
+            } },
+
         // The memo and the system icon.
         { "TCustomMemo", "StoreLines = False",
             [](TControl& p, TDefinitionHolder&) {
@@ -385,8 +602,9 @@ TEST(StoredDefinitions, EveryPublishedPropertyReadsActsAndWritesBack)
     RegisterHolder();
     for (const TPublishedRow& row : Rows()) {
         SCOPED_TRACE(std::string(row.Class) + ": " + row.Lines);
-        // A holder as high as a new list box, or as a new header, which fills its top.
-        std::string height = std::string(row.Class) == "TCustomHeaderControl" ? "50" : "100";
+        // A holder as high as a new list box, or as a new header or cool bar, which fills
+        // its top.
+        std::string height = std::string(row.Class) == "TCustomHeaderControl" || std::string(row.Class) == "TCoolBar2" ? "50" : "100";
         std::string text = "object Holder: TDefinitionHolder\n  Height = " + height + "\n"
                            "  object Menu: TPopupMenu\n  end\n"
                            "  object Images: TImageList\n  end\n"

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ constexpr TColor Ink = 0x000080;
 constexpr TColor Green = 0x00FF00;
 constexpr TColor Magenta = 0xFF00FF;
 constexpr TColor Yellow = 0xFFFF00;
+constexpr TColor HotInk = 0x00A000;
+constexpr TColor DisabledGrey = 0x808080;
 
 void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value)
 {
@@ -68,6 +71,64 @@ protected:
     void Update(TCollectionItem* item) override { Notices.push_back(item); }
 };
 
+// The colours of a 3 x 3 tile, each pixel its own, so that a shift by one in either
+// direction, or an offset, shows.
+TColor TileColour(int x, int y)
+{
+    int sx = ((x % 3) + 3) % 3;
+    int sy = ((y % 3) + 3) % 3;
+    return static_cast<TColor>(0x402010 + 0x300000 * sx + 0x003000 * sy + 0x000020 * sx * sy);
+}
+
+std::unique_ptr<TBitmap> PatternTile()
+{
+    auto tile = std::make_unique<TBitmap>(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            tile->SetPixels(x, y, TileColour(x, y));
+    return tile;
+}
+
+// A bar that writes what it draws and repaints, and its end, into a log that outlives
+// it; a call after "destroyed" is a call on a dead bar.
+class TLoggingCoolBar : public TCoolBar2 {
+public:
+    using TCoolBar2::TCoolBar2;
+    ~TLoggingCoolBar() override
+    {
+        if (Log)
+            Log->push_back("destroyed");
+    }
+    void InvalidateSection(THeaderSection* section) override
+    {
+        if (Log)
+            Log->push_back("invalidate");
+        TCoolBar2::InvalidateSection(section);
+    }
+    std::vector<std::string>* Log = nullptr;
+
+protected:
+    void DrawCoolSection(TCoolSection2* section, const TRect& rect, bool pressed, bool hot, bool enabled) override
+    {
+        if (Log)
+            Log->push_back("draw");
+        TCoolBar2::DrawCoolSection(section, rect, pressed, hot, enabled);
+    }
+};
+
+// An image list that keeps the removal notices it is given.
+class TRecordingImageList : public TImageList {
+public:
+    using TImageList::TImageList;
+    std::vector<TComponent*> Removed;
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TImageList::Notification(component, operation);
+        if (operation == opRemove)
+            Removed.push_back(component);
+    }
+};
+
 // A bitmap of one colour, and a mask that is black (opaque) everywhere.
 std::unique_ptr<TBitmap> Solid(int w, int h, TColor color)
 {
@@ -81,7 +142,7 @@ class CoolBarFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Bar.reset(Create<TCoolBar2>(nullptr));
+        Bar.reset(Create<TLoggingCoolBar>(nullptr));
         Bar->SetColor(Face);
         Bar->SetPenColor(Ink);
         Images.reset(Create<TImageList>(nullptr));
@@ -93,6 +154,11 @@ protected:
         for (int w : widths)
             Bar->Sections()->Items(Bar->Sections()->Add()->Index())->SetWidth(w);
     }
+
+    // For tests of what a move does, not of the hot-tracking timer: the real pointer
+    // rests away from the bar, so a tick would take the hot look away whenever a slow
+    // run lets 50 ms pass between two steps.
+    void WithoutTicks() { Bar->HotTrackTimer()->OnTimer = nullptr; }
 
     TCoolSection2* Section(int i) { return Bar->Sections()->Items(i); }
 
@@ -108,7 +174,7 @@ protected:
     }
 
     std::unique_ptr<TImageList> Images;
-    std::unique_ptr<TCoolBar2> Bar;
+    std::unique_ptr<TLoggingCoolBar> Bar;
 };
 
 } // namespace
@@ -276,11 +342,14 @@ TEST(CoolBar, TheImageListDestroyedElsewhereIsLetGo)
     TTestImage picture = RenderControl(*bar);
     EXPECT_EQ(FindInk(picture, Green, { 0, 0, 199, 49 }).Count, 0);
 
-    // The other way round: a bar gone first leaves the list nothing to call.
-    std::unique_ptr<TImageList> kept(Create<TImageList>(nullptr));
+    // The other way round: a bar gone first tells the list, which then has nothing left
+    // to call when it goes itself.
+    std::unique_ptr<TRecordingImageList> kept(Create<TRecordingImageList>(nullptr));
     std::unique_ptr<TCoolBar2> shortLived(Create<TCoolBar2>(nullptr));
     shortLived->SetImages(kept.get());
+    TCoolBar2* gone = shortLived.get();
     shortLived.reset();
+    EXPECT_EQ(kept->Removed, std::vector<TComponent*> { gone });
     kept.reset();
 }
 
@@ -289,17 +358,22 @@ TEST(CoolBar, TheBackgroundIsTheBarsOwnCopy)
     std::unique_ptr<TCoolBar2> bar(Create<TCoolBar2>(nullptr));
     bar->SetBounds(0, 0, 100, 50);
     bar->SetColor(Face);
-    auto tile = Solid(4, 4, Green);
+    auto tile = PatternTile();
     bar->SetBackgroundBitmap(tile.get());
     ASSERT_NE(bar->BackgroundBitmap(), nullptr);
     EXPECT_NE(bar->BackgroundBitmap(), tile.get());
-    tile->Canvas().FillRect({ 0, 0, 3, 3 }, Magenta);
-    TTestImage picture = RenderControl(*bar);
-    EXPECT_EQ(picture.Pixel(50, 20), Green);
+    tile->Canvas().FillRect({ 0, 0, 2, 2 }, Magenta);
+    auto expectPattern = [](const TTestImage& picture, const char* what) {
+        for (int y = 1; y < 50; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(picture.Pixel(x, y), TileColour(x, y)) << what << " at " << x << "," << y;
+    };
+    expectPattern(RenderControl(*bar), "the copy, tiled from the bar's origin");
     // The offset is stored and repaints, but changes nothing drawn.
+    bar->Canvas().FillRect({ 0, 0, 99, 49 }, Magenta);
     bar->SetBackgroundOffset(7);
     EXPECT_EQ(bar->BackgroundOffset(), 7);
-    EXPECT_EQ(GrabControl(*bar).Pixel(50, 20), Green);
+    expectPattern(GrabControl(*bar), "after the offset's repaint");
     bar->SetBackgroundBitmap(nullptr);
     EXPECT_EQ(bar->BackgroundBitmap(), nullptr);
     EXPECT_EQ(RenderControl(*bar).Pixel(50, 20), Face);
@@ -335,9 +409,10 @@ TEST_F(CoolBarFixture, SectionsCoverWidthPlusOneColumnsWithAGapOfOne)
 
     // Hot, flat: the first section's frame covers columns 0..60 and rows 1..49, but
     // the repaint of a hot change stops below the top row, which keeps the pattern.
+    WithoutTicks();
     TestMouseMove(*Bar, 0, 30, 25);
     EXPECT_EQ(Bar->HotSection(), Section(0));
-    TTestImage hot = GrabControl(*Bar);
+    TTestImage hot = PeekControl(*Bar);
     EXPECT_EQ(hot.Pixel(0, 25), clBlack);
     EXPECT_EQ(hot.Pixel(60, 25), clBlack);
     EXPECT_EQ(hot.Pixel(30, 1), clBlack);
@@ -353,21 +428,19 @@ TEST_F(CoolBarFixture, SectionsCoverWidthPlusOneColumnsWithAGapOfOne)
 TEST_F(CoolBarFixture, APressedSectionShiftsThePatternRightAndDown)
 {
     Build(200, { 60 });
-    auto tile = std::make_unique<TBitmap>(2, 2);
-    tile->SetPixels(0, 0, Green);
-    tile->SetPixels(1, 0, Magenta);
-    tile->SetPixels(0, 1, Yellow);
-    tile->SetPixels(1, 1, Face);
-    Bar->SetBackgroundBitmap(tile.get());
+    Bar->SetBackgroundBitmap(PatternTile().get());
     TestMousePress(*Bar, mbLeft, 0, 30, 25);
     EXPECT_EQ(Bar->PressedSection(), Section(0));
     TTestImage pressed = GrabControl(*Bar);
-    // (x - 1) mod 2, (y + 1) mod 2 inside the frame; the rest unshifted.
-    EXPECT_EQ(pressed.Pixel(10, 10), tile->Pixels(1, 1));
-    EXPECT_EQ(pressed.Pixel(11, 10), tile->Pixels(0, 1));
-    EXPECT_EQ(pressed.Pixel(10, 11), tile->Pixels(1, 0));
-    EXPECT_EQ(pressed.Pixel(100, 10), tile->Pixels(0, 0));
     TestMouseRelease(*Bar, mbLeft, 0, 30, 25);
+    // Pixel (x, y) of the section shows the tile's (x - 1, y + 1); the gap and the
+    // rest stay unshifted. The press repaints the section below its top row only.
+    for (int y = 1; y < 49; ++y) {
+        for (int x = 0; x <= 60; ++x)
+            ASSERT_EQ(pressed.Pixel(x, y), TileColour(x - 1, y + 1)) << x << "," << y;
+        for (int x = 61; x < 200; ++x)
+            ASSERT_EQ(pressed.Pixel(x, y), TileColour(x, y)) << x << "," << y;
+    }
 }
 
 struct PlacementCase {
@@ -379,6 +452,8 @@ struct PlacementCase {
     // The image's lower-left pixel; unused without an image.
     int ImageX, ImageY;
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.What; }
 
 class CoolPlacement : public CoolBarFixture, public ::testing::WithParamInterface<PlacementCase> { };
 
@@ -403,9 +478,19 @@ TEST_P(CoolPlacement, ImageAndCaptionWhereTheLayoutPutsThem)
     canvas.SetFont(Bar->Font());
     int tw = c.Caption ? canvas.TextWidth("Ab") : 0;
     int th = c.Caption ? canvas.TextHeight("Ab") : 0;
+    TTestImage unpressed = RenderControl(*Bar);
     if (c.Pressed)
         TestMousePress(*Bar, mbLeft, 0, 30, 45);
     TTestImage picture = c.Pressed ? GrabControl(*Bar) : RenderControl(*Bar);
+    if (c.Pressed)
+        TestMouseRelease(*Bar, mbLeft, 0, 30, 45);
+    if (c.Pressed && c.Caption) {
+        // The pressed caption is the released one moved exactly one column right and
+        // one row down, pixel for pixel.
+        for (int y = 2; y < 49; ++y)
+            for (int x = 1; x < 60; ++x)
+                ASSERT_EQ(picture.Pixel(x, y) == Ink, unpressed.Pixel(x - 1, y + 1) == Ink) << c.What << " " << x << "," << y;
+    }
     if (c.Image) {
         InkBox box = FindInk(picture, Green, { 0, 0, 60, 49 });
         EXPECT_EQ(box.Count, 256) << c.What;
@@ -430,18 +515,16 @@ TEST_P(CoolPlacement, ImageAndCaptionWhereTheLayoutPutsThem)
         EXPECT_GE(ink.Bottom, y) << c.What;
         EXPECT_LT(ink.Top, y + th) << c.What;
     }
-    if (c.Pressed)
-        TestMouseRelease(*Bar, mbLeft, 0, 30, 45);
 }
 
 INSTANTIATE_TEST_SUITE_P(CoolPainting, CoolPlacement,
-    ::testing::Values(PlacementCase { "centred image alone", 2, true, false, false, 22, 17 },
-        PlacementCase { "centred image pressed", 2, true, false, true, 23, 16 },
-        PlacementCase { "left: image in the upper half after no caption", 0, true, false, false, 24, 25 },
-        PlacementCase { "right: image first", 1, true, false, false, 19, 25 },
-        PlacementCase { "centred caption alone", 2, false, true, false, 0, 0 },
-        PlacementCase { "left caption alone pressed", 0, false, true, true, 0, 0 }),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) { return "Case" + std::to_string(info.index); });
+    ::testing::Values(PlacementCase { "CentredImageAlone", 2, true, false, false, 22, 17 },
+        PlacementCase { "CentredImagePressedMovesRightAndDown", 2, true, false, true, 23, 16 },
+        PlacementCase { "LeftImageInTheUpperHalfAfterNoCaption", 0, true, false, false, 24, 25 },
+        PlacementCase { "RightImageFirst", 1, true, false, false, 19, 25 },
+        PlacementCase { "CentredCaptionAlone", 2, false, true, false, 0, 0 },
+        PlacementCase { "LeftCaptionPressedMovesRightAndDown", 0, false, true, true, 0, 0 }),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.What); });
 
 TEST_F(CoolBarFixture, CentredImageStandsThreeRowsAboveTheCaption)
 {
@@ -504,7 +587,7 @@ TEST_F(CoolBarFixture, HotImageAndDefaultIndexesDrawNoError)
     EXPECT_EQ(FindInk(before, Green, { 0, 1, 60, 49 }).Count, 256);
     EXPECT_EQ(FindInk(before, Green, { 62, 1, 199, 49 }).Count, 0);
     TestMouseMove(*Bar, 0, 30, 25);
-    TTestImage hot = GrabControl(*Bar);
+    TTestImage hot = PeekControl(*Bar);
     EXPECT_EQ(FindInk(hot, Magenta, { 0, 1, 60, 49 }).Count, 256);
     EXPECT_EQ(FindInk(hot, Green, { 0, 1, 60, 49 }).Count, 0);
 }
@@ -543,6 +626,71 @@ TEST_F(CoolBarFixture, OwnerDrawnSectionsGoToTheBarsEvent)
     EXPECT_EQ(box.Right, 122);
 }
 
+// The rectangle is the bar's own: the gap and the sections after an owner-drawn one are
+// placed from what its handler leaves in it.
+TEST_F(CoolBarFixture, WhatOnDrawSectionChangesInItsRectangleMovesWhatFollows)
+{
+    Build(200, { 60, 60 });
+    Section(0)->SetStyle(1);
+    Section(1)->SetStyle(1);
+    RenderControl(*Bar);
+    std::vector<TRect> rects;
+    Bar->OnDrawSection = [&](TObject*, TCoolSection2* s, TRect& r, bool, bool, bool) {
+        rects.push_back(r);
+        if (s != Section(0))
+            return;
+        Bar->Canvas().FillRect({ 0, 0, 199, 49 }, Magenta);
+        r.Left += 5;
+        r.Right = r.Left + 20;
+        r.Top -= 4;
+    };
+    TTestImage picture = RenderControl(*Bar);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0], (TRect { 0, 1, 60, 49 }));
+    EXPECT_EQ(rects[1], (TRect { 67, 1, 127, 45 })) << "placed after the changed rectangle";
+    EXPECT_EQ(picture.Pixel(26, 20), Face) << "the gap after the changed right edge";
+    EXPECT_EQ(picture.Pixel(27, 20), Magenta) << "the handler's drawing after it";
+}
+
+// A handler that deletes the section it draws leaves its place to the section after it
+// in the same paint; one that deletes the bar ends the paint there.
+TEST_F(CoolBarFixture, AnOwnerDrawHandlerMayDeleteItsSectionOrTheBar)
+{
+    Build(200, { 60, 60, 60 });
+    AddImages();
+    for (int i = 0; i < 3; ++i)
+        Section(i)->SetImage(i);
+    Section(0)->SetStyle(1);
+    bool armed = false;
+    Bar->OnDrawSection = [&](TObject*, TCoolSection2* s, TRect&, bool, bool, bool) {
+        if (armed)
+            delete s;
+    };
+    RenderControl(*Bar);
+    armed = true;
+    TTestImage picture = RenderControl(*Bar);
+    armed = false;
+    ASSERT_EQ(Bar->Sections()->Count(), 2);
+    EXPECT_EQ(FindInk(picture, Magenta, { 0, 1, 60, 49 }).Left, 22) << "the second section moved into the first place";
+    EXPECT_EQ(FindInk(picture, Yellow, { 62, 1, 122, 49 }).Left, 84);
+    EXPECT_EQ(FindInk(picture, Yellow, { 124, 1, 199, 49 }).Count, 0) << "nothing drawn where the last one was";
+
+    std::vector<std::string> log;
+    TestProcessEvents();
+    TLoggingCoolBar* bar = Bar.release();
+    bar->Log = &log;
+    bar->Sections()->Items(0)->SetStyle(1);
+    TestProcessEvents();
+    log.clear();
+    bar->OnDrawSection = [&log, bar](TObject*, TCoolSection2*, TRect&, bool, bool, bool) {
+        log.push_back("handler");
+        delete bar;
+    };
+    RenderControl(*bar);
+    TestProcessEvents();
+    EXPECT_EQ(log, (std::vector<std::string> { "handler", "destroyed" })) << "nothing drawn on a dead bar";
+}
+
 // Which pixels a hot change repaints: the section's own columns and rows 0..Height-2,
 // and for a bar that is not flat only the inside of its frame.
 TEST_F(CoolBarFixture, InvalidateSectionRepaintsOnlyTheSectionsRectangle)
@@ -555,10 +703,11 @@ TEST_F(CoolBarFixture, InvalidateSectionRepaintsOnlyTheSectionsRectangle)
     for (const Case& c : cases) {
         Bar->SetFlat(c.Flat);
         RenderControl(*Bar);
-        // Paint over everything behind the bar's back, then let one section repaint.
+        // Paint over everything behind the bar's back, then let one section repaint. The
+        // surface is read as the call left it: nothing pending is painted first.
         Bar->Canvas().FillRect({ 0, 0, 199, 49 }, Magenta);
         Bar->InvalidateSection(Section(1));
-        TTestImage picture = GrabControl(*Bar);
+        TTestImage picture = PeekControl(*Bar);
         for (int x = 0; x < 200; ++x)
             for (int y = 0; y < 50; ++y) {
                 bool inside = x >= c.Repainted.Left && x <= c.Repainted.Right && y >= c.Repainted.Bottom
@@ -571,6 +720,8 @@ TEST_F(CoolBarFixture, InvalidateSectionRepaintsOnlyTheSectionsRectangle)
 // ---------------------------------------------------------------------------------
 // Hot tracking and the mouse
 
+// The hint changes before OnMouseMove runs; the old and the new hot section are
+// repainted after it, before the move returns.
 TEST_F(CoolBarFixture, MovingOverSectionsChangesTheHotSectionAndTheHint)
 {
     Build(200, { 60, 60, 60 });
@@ -579,42 +730,103 @@ TEST_F(CoolBarFixture, MovingOverSectionsChangesTheHotSectionAndTheHint)
     Section(2)->SetDisabled(true);
     Section(2)->SetHint("never");
     Bar->SetShowHint(true);
+    WithoutTicks();
+    // The sections whose frame (a black left column) the surface shows.
+    auto framed = [&] {
+        TTestImage surface = PeekControl(*Bar);
+        std::vector<int> sections;
+        for (int i = 0; i < 3; ++i)
+            if (surface.Pixel(62 * i, 25) == clBlack)
+                sections.push_back(i);
+        return sections;
+    };
     int moves = 0;
-    Bar->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
+    BoundedString hintInHandler;
+    std::vector<int> framedInHandler;
+    Bar->OnMouseMove = [&](TObject*, TShiftState, int, int) {
+        ++moves;
+        hintInHandler = Bar->Hint();
+        framedInHandler = framed();
+    };
     struct Step {
         int X, Y;
         int Hot;
         const char* Hint;
     } steps[] = { { 30, 25, 0, "first" }, { 90, 25, 1, "second" }, { 61, 25, -1, "" }, { 150, 25, -1, "" },
         { 90, 0, -1, "" }, { 90, 20, 1, "second" } };
+    std::vector<int> before;
     for (const Step& s : steps) {
         TestMouseMove(*Bar, 0, s.X, s.Y);
         EXPECT_EQ(Bar->HotSection(), s.Hot < 0 ? nullptr : Section(s.Hot)) << s.X << "," << s.Y;
         EXPECT_EQ(Bar->Hint(), s.Hint) << s.X;
+        EXPECT_EQ(hintInHandler, s.Hint) << "the hint is set before the handler runs, at " << s.X;
+        EXPECT_EQ(framedInHandler, before) << "the handler runs before the repaint, at " << s.X;
+        std::vector<int> after = s.Hot < 0 ? std::vector<int> {} : std::vector<int> { s.Hot };
+        EXPECT_EQ(framed(), after) << "repainted before the move returned, at " << s.X;
         EXPECT_TRUE(Bar->HotTrackTimer()->Enabled());
+        before = after;
     }
     EXPECT_EQ(moves, 6);
+}
+
+TEST_F(CoolBarFixture, CaptionColourIsHotDisabledGreyOrThePens)
+{
+    Build(200, { 60, 60 });
+    Bar->SetHotColor(HotInk);
+    Bar->SetShowText(true);
+    Section(0)->SetText("Ab");
+    WithoutTicks();
+    struct Case {
+        const char* What;
+        bool Disabled;
+        bool PointerOver;
+        TColor Expected;
+    } cases[] = {
+        { "the bar's pen colour", false, false, Ink },
+        { "the hot colour under the pointer", false, true, HotInk },
+        { "grey when disabled", true, false, DisabledGrey },
+        { "grey under the pointer too: a disabled section is never hot", true, true, DisabledGrey },
+    };
+    // Inside the frame and its bevel, where only the caption draws.
+    const TRect inside { 3, 4, 57, 46 };
+    for (const Case& c : cases) {
+        Section(0)->SetDisabled(c.Disabled);
+        TestMouseMove(*Bar, 0, c.PointerOver ? 30 : 150, 25);
+        TTestImage picture = RenderControl(*Bar);
+        EXPECT_GT(FindInk(picture, c.Expected, inside).Count, 0) << c.What;
+        for (TColor other : { Ink, HotInk, DisabledGrey }) {
+            if (other != c.Expected) {
+                EXPECT_EQ(FindInk(picture, other, inside).Count, 0) << c.What << ": no " << std::hex << other;
+            }
+        }
+    }
 }
 
 TEST_F(CoolBarFixture, FlatBarLosesTheHotLookSoonAfterThePointerLeft)
 {
     Build(200, { 60, 60 });
+    Section(0)->SetHint("first");
     RenderControl(*Bar);
-    TPoint origin { Bar->Left(), Bar->Bottom() };
-    TestSetPointerPosition(origin.X + 30, origin.Y + 25);
+    int ticks = 0;
+    TNotifyEvent tick = Bar->HotTrackTimer()->OnTimer;
+    Bar->HotTrackTimer()->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        tick(sender);
+    };
+    TestSetPointerPosition(Bar->Left() + 30, Bar->Bottom() + 25);
     TestMouseMove(*Bar, 0, 30, 25);
     ASSERT_EQ(Bar->HotSection(), Section(0));
     EXPECT_EQ(GrabControl(*Bar).Pixel(0, 25), clBlack);
-    // While the pointer stays over the bar the timer keeps running.
-    TestWaitUntil([] { return false; }, 150);
+    // While the pointer stays over the bar, every tick starts the timer again.
+    ASSERT_TRUE(TestWaitUntil([&] { return ticks >= 2; }, 10000));
     EXPECT_EQ(Bar->HotSection(), Section(0));
     EXPECT_TRUE(Bar->HotTrackTimer()->Enabled());
     // Away from every window of the program.
     TestSetPointerPosition(Screen().Width() - 1, Screen().Height() - 1);
-    EXPECT_TRUE(TestWaitUntil([&] { return Bar->HotSection() == nullptr; }, 2000));
+    EXPECT_TRUE(TestWaitUntil([&] { return Bar->HotSection() == nullptr; }, 10000));
     EXPECT_FALSE(Bar->HotTrackTimer()->Enabled());
-    EXPECT_EQ(Bar->Hint(), "") << "the hint is the one of no section already";
-    EXPECT_EQ(GrabControl(*Bar).Pixel(0, 25), Face) << "the frame is gone";
+    EXPECT_EQ(Bar->Hint(), "first") << "the tick leaves the hint as it is";
+    EXPECT_EQ(PeekControl(*Bar).Pixel(0, 25), Face) << "the frame is gone at the tick";
 }
 
 TEST_F(CoolBarFixture, ABarThatIsNotFlatKeepsItsHotSection)
@@ -623,9 +835,11 @@ TEST_F(CoolBarFixture, ABarThatIsNotFlatKeepsItsHotSection)
     Bar->SetFlat(false);
     TestMouseMove(*Bar, 0, 30, 25);
     EXPECT_EQ(Bar->HotSection(), Section(0));
+    // With the timer stopped nothing takes the hot look away once the pointer is gone.
     EXPECT_FALSE(Bar->HotTrackTimer()->Enabled());
     TestSetPointerPosition(Screen().Width() - 1, Screen().Height() - 1);
-    TestWaitUntil([] { return false; }, 150);
+    TestProcessEvents();
+    EXPECT_FALSE(Bar->HotTrackTimer()->Enabled());
     EXPECT_EQ(Bar->HotSection(), Section(0));
     TestMouseMove(*Bar, 0, 90, 25);
     EXPECT_EQ(Bar->HotSection(), Section(1));
@@ -677,16 +891,24 @@ TEST_F(CoolBarFixture, DoubleClicksOnDisabledSectionsAndGapsDoNothing)
 {
     Build(200, { 60, 60 });
     Section(0)->SetDisabled(true);
-    int dbl = 0, clicks = 0;
+    int dbl = 0, mouseDbl = 0, clicks = 0;
     Bar->OnDblClick = [&](TObject*) { ++dbl; };
+    Bar->OnMouseDblClick = [&](TObject*, TMouseButton, TShiftState, int, int) { ++mouseDbl; };
     Bar->OnSectionClick = [&](TObject*, THeaderSection*) { ++clicks; };
     TestMouseDoubleClick(*Bar, mbLeft, 0, 30, 25);
     TestMouseDoubleClick(*Bar, mbLeft, 0, 61, 25);
     EXPECT_EQ(dbl, 0);
+    EXPECT_EQ(mouseDbl, 0);
+    EXPECT_EQ(clicks, 0);
+    // Another button gets the general handling anywhere, which is OnMouseDblClick alone.
+    TestMouseDoubleClick(*Bar, mbRight, 0, 30, 25);
+    EXPECT_EQ(dbl, 0);
+    EXPECT_EQ(mouseDbl, 1);
     EXPECT_EQ(clicks, 0);
     // On an enabled section: the release's click and the double click's flash.
     TestMouseDoubleClick(*Bar, mbLeft, 0, 90, 25);
     EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(mouseDbl, 2);
     EXPECT_EQ(clicks, 2);
 }
 
@@ -699,7 +921,7 @@ TEST_F(CoolBarFixture, ARemovedHotOrPressedSectionIsNeverUsedAgain)
     EXPECT_EQ(Bar->HotSection(), nullptr);
     // The timer's tick, a repaint and the next move run over what is left.
     TestSetPointerPosition(Screen().Width() - 1, Screen().Height() - 1);
-    TestWaitUntil([&] { return !Bar->HotTrackTimer()->Enabled(); }, 2000);
+    TestWaitUntil([&] { return !Bar->HotTrackTimer()->Enabled(); }, 10000);
     RenderControl(*Bar);
 
     TestMousePress(*Bar, mbLeft, 0, 30, 25);
@@ -712,6 +934,7 @@ TEST_F(CoolBarFixture, ARemovedHotOrPressedSectionIsNeverUsedAgain)
     RenderControl(*Bar);
 
     // A handler of the move removing the section that is losing the hot look.
+    WithoutTicks();
     Bar->Sections()->Add();
     Bar->Sections()->Add();
     TestMouseMove(*Bar, 0, 30, 25);
@@ -883,12 +1106,17 @@ TEST(CoolBlock, AStoredDefinitionReadsAndWritesBackTheSameText)
 
 TEST(CoolBar, ABarDestroyedByAMoveHandlerIsNotTouchedAgain)
 {
-    TCoolBar2* bar = Create<TCoolBar2>(nullptr);
+    std::vector<std::string> log;
+    TLoggingCoolBar* bar = Create<TLoggingCoolBar>(nullptr);
     bar->SetBounds(0, 0, 200, 50);
     bar->Sections()->Add();
     bar->Sections()->Add();
     TestMouseMove(*bar, 0, 30, 25);
+    TestProcessEvents();
+    bar->Log = &log;
+    // The move makes the second section hot, so a bar that went on would repaint both.
     bar->OnMouseMove = [&](TObject*, TShiftState, int, int) { delete bar; };
     TestMouseMove(*bar, 0, 90, 25);
     TestProcessEvents();
+    EXPECT_EQ(log, std::vector<std::string> { "destroyed" });
 }

@@ -1,8 +1,9 @@
 // A cool bar in a window of its own for the picture test under a virtual display: five
 // sections with images and captions, the fourth disabled, over a tiled background.
-// Prints "ready X Y" with the screen point (top-left origin, as the display's tools
-// count) over the second section, waits until a real pointer movement has made that
-// section hot, then saves the window's picture to the path given and prints "saved".
+// Once the window is on the display it prints "ready X Y" with the screen point
+// (top-left origin, as the display's tools count) over the second section, waits until a
+// real pointer movement has made that section hot, then saves the bar as the display
+// shows it to the path given and prints "saved" with the bar's hint.
 #include "controls/coolbar2.h"
 #include "platform/core/Components.h"
 #include "platform/testing/TestHooks.h"
@@ -72,21 +73,24 @@ int main(int argc, char** argv)
     bar->Sections()->Items(3)->SetDisabled(true);
 
     window->Show();
+    if (!TestWaitUntil([&] { return TestWindowExposed(*window); }, 30000)) {
+        std::printf("the window never showed\n");
+        return 1;
+    }
     TestProcessEvents();
-    TestWaitUntil([] { return false; }, 300);
-    int x = window->Left() + bar->Left() + 62 + 30;
-    int y = Screen().Height() - 1 - (window->Bottom() + bar->Bottom() + 25);
+    // Near the second section's upper left corner, clear of its caption and image.
+    int x = window->Left() + bar->Left() + 62 + 8;
+    int y = Screen().Height() - 1 - (window->Bottom() + bar->Bottom() + 42);
     std::printf("ready %d %d\n", x, y);
     std::fflush(stdout);
-    bool hot = TestWaitUntil([&] { return bar->HotSection() == bar->Sections()->Items(1); }, 30000);
-    // The hot repaint has happened inside the move; a short wait lets the display
-    // catch up before the picture is taken.
-    TestWaitUntil([] { return false; }, 200);
-    if (!hot) {
+    if (!TestWaitUntil([&] { return bar->HotSection() == bar->Sections()->Items(1); }, 30000)) {
         std::printf("no hot section\n");
         return 1;
     }
-    if (!GrabControl(*window).SavePng(argv[1])) {
+    // The hot repaint has gone to the display inside the move; the read-back below is
+    // answered only after the display has done what was asked before it.
+    TestProcessEvents();
+    if (!GrabScreen(*bar).SavePng(argv[1])) {
         std::printf("not saved\n");
         return 1;
     }

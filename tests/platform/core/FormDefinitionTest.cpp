@@ -36,7 +36,27 @@ public:
     }
 
     std::vector<std::pair<std::string, std::string>> Blocks;
+    // Kept by the table in a block of the property's name; "bad" is refused.
+    std::string Picture;
 };
+
+TPublishedProperty PictureProperty()
+{
+    TPublishedProperty p;
+    p.Name = "Picture";
+    p.Kind = TPublishedProperty::pkBlock;
+    p.SetBlock = [](TComponent* c, const void* data, std::size_t length) {
+        std::string bytes(static_cast<const char*>(data), length);
+        if (bytes == "bad")
+            throw EPropertyValueError("not a picture");
+        static_cast<TBlockHolder*>(c)->Picture = bytes;
+    };
+    p.GetBlock = [](const TComponent* c, std::string& data) {
+        data = static_cast<const TBlockHolder*>(c)->Picture;
+        return !data.empty();
+    };
+    return p;
+}
 
 class TDefinitionTestForm : public TForm {
 public:
@@ -57,7 +77,7 @@ void RegisterTestClasses()
 {
     RegisterClasses<TDefinitionTestForm, TEdit, TButton, TBitBtn, TLabel, TCheckBox, TRadioButton, TGroupBox,
         TRadioGroup, TListBox, TSystemOpenDialog, TChangeDirDialog, TBlockHolder>();
-    RegisterPublished<TBlockHolder, TComponent>({});
+    RegisterPublished<TBlockHolder, TComponent>({ PictureProperty() });
     RegisterPublishedMethod<TDefinitionTestForm>("FormOnCreate", &TDefinitionTestForm::FormOnCreate);
     RegisterPublishedMethod<TDefinitionTestForm>("FormOnCloseQuery", &TDefinitionTestForm::FormOnCloseQuery);
     RegisterPublishedMethod<TDefinitionTestForm>("OkButtonOnClick", &TDefinitionTestForm::OkButtonOnClick);
@@ -270,6 +290,45 @@ end
 )",
         "Forward.def");
     EXPECT_EQ(dynamic_cast<TLabel*>(Form->FindComponent("L"))->FocusControl(), Form->FindComponent("E"));
+}
+
+// A property kept as a block reads from the block of its name, which the component
+// itself never sees, and is written after the component's own blocks.
+TEST_F(FormDefinitionTest, APropertyKeptAsABlockReadsAndWritesBack)
+{
+    const std::string text = "object TestForm: TDefinitionTestForm\n"
+                             "  object Holder: TBlockHolder\n"
+                             "    Resource rnOwn = {\n      01}\n"
+                             "    Resource Picture = {\n      6869}\n"
+                             "  end\n"
+                             "end\n";
+    ReadFormDefinitionText(Form.get(), text, "Block.def");
+    auto* holder = dynamic_cast<TBlockHolder*>(Form->FindComponent("Holder"));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->Picture, "hi");
+    ASSERT_EQ(holder->Blocks.size(), 1u) << "the picture's block is not the component's";
+    EXPECT_EQ(holder->Blocks[0].first, "rnOwn");
+    EXPECT_EQ(WriteFormDefinition(Form.get()), text);
+
+    struct Case {
+        const char* What;
+        const char* Item;
+        const char* Expected;
+    } cases[] = {
+        { "refused data", "    Resource Picture = {\n      626164}\n", "Bad.def, line 3: malformed block (not a picture): Picture" },
+        { "a value line", "    Picture = 'hi'\n", "Bad.def, line 3: property Picture is stored as a block: 'hi'" },
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TDefinitionTestForm> form(Create<TDefinitionTestForm>(nullptr));
+        std::string bad = std::string("object TestForm: TDefinitionTestForm\n  object Holder: TBlockHolder\n") + c.Item
+            + "  end\nend\n";
+        try {
+            ReadFormDefinitionText(form.get(), bad, "Bad.def");
+            ADD_FAILURE() << c.What << ": no error";
+        } catch (const EFormDefinitionError& e) {
+            EXPECT_EQ(e.Message(), c.Expected) << c.What;
+        }
+    }
 }
 
 TEST(FormDefinitionText, ParsedTextFormatsBack)

@@ -353,6 +353,25 @@ TEST(GraphicsTest, BitmapCopyIsIndependentAndCountsFromTheLowerLeft)
     EXPECT_EQ(original.Pixels(1, 0), clBlack);
 }
 
+TEST(GraphicsTest, BitmapFileDataReadsBackTheSamePixels)
+{
+    TBitmap original(5, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x)
+            original.SetPixels(x, y, static_cast<TColor>(0x0A1B2C * (x + 1) + 0x300000 * y) & 0xFFFFFFu);
+    std::string data = BitmapFileData(original);
+    std::unique_ptr<TBitmap> back = BitmapFromFileData(data.data(), data.size());
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->Width(), 5);
+    ASSERT_EQ(back->Height(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(back->Pixels(x, y), original.Pixels(x, y)) << x << "," << y;
+    EXPECT_TRUE(BitmapFileData(TBitmap(0, 3)).empty());
+    EXPECT_EQ(BitmapFromFileData(data.data(), data.size() - 1), nullptr) << "the last row cut";
+    EXPECT_EQ(BitmapFromFileData(nullptr, 0), nullptr);
+}
+
 TEST(GraphicsTest, ImageListHandsOutTemporaryCopies)
 {
     TImageList list(nullptr);

@@ -287,6 +287,38 @@ INSTANTIATE_TEST_SUITE_P(Bitmaps, HostileBitmapTest,
         HostileCase { "OffsetWraps", [](Bytes& d) { PutDWord(d, 10, 0xFFFFFFFCu); }, TImageError::BitsOutside }),
     [](const auto& info) { return std::string(info.param.What); });
 
+// Widths of 1 to 4 pixels pad their rows to 4, 8, 12 and 12 bytes.
+TEST(EncodeTrueColourBitmapFile, DecodesBackPixelForPixelWithPaddedRows)
+{
+    for (int width = 1; width <= 4; ++width) {
+        TDecodedImage image;
+        image.Width = width;
+        image.Height = 3;
+        for (int i = 0; i < width * 3; ++i)
+            image.Pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(0x102030 * (i + 1)));
+        Bytes data = EncodeTrueColourBitmapFile(image);
+        const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+        ASSERT_EQ(data.size(), 26 + 3 * rowBytes) << width;
+        EXPECT_EQ(data[0], 'B');
+        EXPECT_EQ(data[1], 'M');
+        EXPECT_EQ(data[24], 24) << "bits a pixel";
+        TDecodedImage back;
+        ASSERT_EQ(DecodeExact(DecodeBitmapFile, data, back), TImageError::None) << width;
+        EXPECT_EQ(back.Pixels, image.Pixels) << width;
+        // The bottom row comes first, blue, green, red.
+        std::uint32_t bottomLeft = image.Pixel(0, 0);
+        EXPECT_EQ(data[26], static_cast<std::uint8_t>(bottomLeft)) << width;
+        EXPECT_EQ(data[28], static_cast<std::uint8_t>(bottomLeft >> 16)) << width;
+    }
+    TDecodedImage empty;
+    EXPECT_TRUE(EncodeTrueColourBitmapFile(empty).empty());
+    TDecodedImage tooWide;
+    tooWide.Width = 0x10000;
+    tooWide.Height = 1;
+    tooWide.Pixels.assign(0x10000, Black);
+    EXPECT_TRUE(EncodeTrueColourBitmapFile(tooWide).empty()) << "wider than the 16-bit size field";
+}
+
 TEST(TPointer, LinkPointerLoadsInAnyCase)
 {
     const std::span<const std::uint8_t> block = LinkPointerResource();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +236,44 @@ TEST(ControlsTest, FontsFollowTheParentWhileParentFont)
     EXPECT_EQ(child->Font(), big);
 }
 
+// OnFontChange tells of a font that became another one, own or followed.
+TEST(ControlsTest, FontChangeIsToldWhenTheFontShownChanges)
+{
+    auto top = MakeTopLevel(50, 50);
+    TRecordingControl* child = MakeChild(*top, "Child", 0, 0, 10, 10);
+    TFont* big = Screen().GetFontFromPointSize("DejaVu Sans", 20);
+    TFont* small = Screen().GetFontFromPointSize("DejaVu Sans", 8);
+    TFont* middle = Screen().GetFontFromPointSize("DejaVu Sans", 12);
+    int topChanges = 0;
+    int childChanges = 0;
+    top->OnFontChange = [&](TObject* sender) {
+        EXPECT_EQ(sender, top.get());
+        ++topChanges;
+    };
+    child->OnFontChange = [&](TObject* sender) {
+        EXPECT_EQ(sender, child);
+        EXPECT_NE(child->Font(), nullptr);
+        ++childChanges;
+    };
+    struct Step {
+        const char* What;
+        std::function<void()> Do;
+        int Top, Child;
+    } steps[] = {
+        { "the parent's own font, followed by the child", [&] { top->SetFont(big); }, 1, 1 },
+        { "the same font again", [&] { top->SetFont(big); }, 1, 1 },
+        { "the child's own font", [&] { child->SetFont(small); }, 1, 2 },
+        { "a parent's font the child does not follow", [&] { top->SetFont(middle); }, 2, 2 },
+        { "following the parent again", [&] { child->SetParentFont(true); }, 2, 3 },
+        { "the followed font set as its own", [&] { child->SetFont(middle); }, 2, 3 },
+    };
+    for (const Step& step : steps) {
+        step.Do();
+        EXPECT_EQ(topChanges, step.Top) << step.What;
+        EXPECT_EQ(childChanges, step.Child) << step.What;
+    }
+}
+
 TEST(ControlsTest, HintsFollowTheParentsShowHint)
 {
     auto top = MakeTopLevel(50, 50);
@@ -340,6 +379,11 @@ TEST(ControlsTest, MouseMessagesArriveInTheWindowSystemsCoordinates)
     child->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("OnMouseUp"); };
     child->OnMouseMove = [&](TObject*, TShiftState, int, int) { events.push_back("OnMouseMove"); };
     child->OnDblClick = [&](TObject*) { events.push_back("OnDblClick"); };
+    child->OnMouseDblClick = [&](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        EXPECT_EQ(sender, child);
+        events.push_back("OnMouseDblClick " + std::to_string(button) + " " + std::to_string(x) + "," + std::to_string(y)
+            + ((shift & ssDouble) ? " double" : ""));
+    };
 
     top->Show();
     child->Log.clear();
@@ -356,7 +400,12 @@ TEST(ControlsTest, MouseMessagesArriveInTheWindowSystemsCoordinates)
     events.clear();
     TestMouseDoubleClick(*child, mbLeft, 0, 7, 8);
     EXPECT_EQ(child->Log, (std::vector<std::string> { "down 1 7,8", "up 1 7,8", "dblclick 1 7,8", "up 1 7,8" }));
-    EXPECT_EQ(events, (std::vector<std::string> { "OnMouseDown 0 7,8", "OnMouseUp", "OnDblClick", "OnMouseUp" }));
+    EXPECT_EQ(events,
+        (std::vector<std::string> { "OnMouseDown 0 7,8", "OnMouseUp", "OnMouseDblClick 0 7,8 double", "OnDblClick", "OnMouseUp" }));
+    // OnDblClick is button 1's only.
+    events.clear();
+    TestMouseDoubleClick(*child, mbRight, 0, 9, 2);
+    EXPECT_EQ(events, (std::vector<std::string> { "OnMouseDown 1 9,2", "OnMouseUp", "OnMouseDblClick 1 9,2 double", "OnMouseUp" }));
     EXPECT_TRUE(top->Log.empty()) << "the parent gets nothing of a plain child's mouse";
 }
 
