@@ -37,11 +37,17 @@ BoundedString RowText(std::uint32_t kind, const BoundedString& path)
     return ProgramKindNames[kind] + '\t' + path;
 }
 
-BoundedString ReadErrorMessage(std::uint32_t error)
+// Said once for all fifteen values, so that empty edits are not taken for stored empty
+// values.
+void ReportReadError(std::uint32_t error)
 {
-    return BoundedString("Error reading INI [") + ProgramSettingsApplication + "] rc = " + IntToHex(error, 8)
+    if (error == 0)
+        return;
+    const BoundedString message = BoundedString("Error reading INI [") + ProgramSettingsApplication + "] rc = "
+        + IntToHex(error, 8)
         + "\r\nThe values that could not be read are shown empty. Apply leaves them as they are stored"
           " unless you change them.";
+    HandleEventException(std::make_exception_ptr(Exception(message)));
 }
 
 // First line, the value, and the closing question, one per line; cut at 255 like
@@ -124,10 +130,19 @@ void TMainForm::LoadSettings()
     FLoading = false;
     FModified = false;
     ItemsListbox->SetItemIndex(0);
-    // Said once for all fifteen values, so that empty edits are not taken for stored
-    // empty values.
-    if (readError != 0)
-        HandleEventException(std::make_exception_ptr(Exception(ReadErrorMessage(readError))));
+    ReportReadError(readError);
+}
+
+void TMainForm::ShowStoredSettings()
+{
+    const std::uint32_t readError = ReadAllProgramSettings();
+    TStrings& items = ItemsListbox->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        const std::uint32_t kind = KindOf(items.Objects(i));
+        items.SetStrings(i, RowText(kind, ProgramSettings[kind].Path).View());
+    }
+    FillEdits(GetSelectedKind());
+    ReportReadError(readError);
 }
 
 std::uint32_t TMainForm::GetSelectedKind() const
@@ -158,15 +173,10 @@ void TMainForm::StoreEdits(std::uint32_t kind)
             items.SetStrings(i, row.View());
 }
 
-void TMainForm::ItemsListboxOnItemFocus(TObject*, int)
+void TMainForm::FillEdits(std::uint32_t kind)
 {
-    // Emptying the list reports that no row is selected; there is nothing to show then.
-    if (ItemsListbox->ItemIndex() < 0)
-        return;
-    if (FHaveCurrentKind)
-        StoreEdits(FCurrentKind);
     FLoading = true;
-    const TProgramSettings& settings = ProgramSettings[GetSelectedKind()];
+    const TProgramSettings& settings = ProgramSettings[kind];
     PathEdit->SetText(settings.Path);
     WorkingDirectoryEdit->SetText(settings.WorkingDirectory);
     ParametersEdit->SetText(settings.Parameters);
@@ -174,8 +184,18 @@ void TMainForm::ItemsListboxOnItemFocus(TObject*, int)
     FFilledWorkingDirectory = WorkingDirectoryEdit->Text();
     FFilledParameters = ParametersEdit->Text();
     FLoading = false;
-    FCurrentKind = GetSelectedKind();
+    FCurrentKind = kind;
     FHaveCurrentKind = true;
+}
+
+void TMainForm::ItemsListboxOnItemFocus(TObject*, int)
+{
+    // Emptying the list reports that no row is selected; there is nothing to show then.
+    if (ItemsListbox->ItemIndex() < 0)
+        return;
+    if (FHaveCurrentKind)
+        StoreEdits(FCurrentKind);
+    FillEdits(GetSelectedKind());
 }
 
 void TMainForm::PathEditOnChange(TObject*)
@@ -234,6 +254,9 @@ void TMainForm::ApplyButtonOnClick(TObject*)
     }
     WriteAllProgramSettings();
     FModified = false;
+    // What the user did not change was left in the profile as it is now, which may be
+    // newer than what the window loaded; the window shows what is stored.
+    ShowStoredSettings();
 }
 
 void TMainForm::BrowsePathButtonOnClick(TObject*)

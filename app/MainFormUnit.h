@@ -82,6 +82,11 @@ public:
 
 private:
     void FindComponentFields();
+    // Fills the three edits from Kind's working copy without marking anything changed,
+    // and makes Kind the current kind.
+    void FillEdits(std::uint32_t kind);
+    // Reads the fifteen values again and shows them, keeping the selected row.
+    void ShowStoredSettings();
 
     std::uint32_t FCurrentKind = 0;
     bool FHaveCurrentKind = false;

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -50,15 +51,14 @@ BoundedString Stored(const char* key) { return GetUserProfileString(App, key, "<
 // not there.
 std::vector<std::string> StoredBytes()
 {
-    std::vector<BoundedString> keys;
+    std::vector<TProfileValue> values;
     for (const auto& kind : Keys)
         for (const char* key : kind)
-            keys.emplace_back(key);
-    std::vector<TStoredValue> values;
-    EXPECT_EQ(GetUserProfileValues(App, keys, values), 0u);
+            values.push_back({ key, TProfileValueState::Unreadable, {} });
+    EXPECT_EQ(GetUserProfileValues(App, values), 0u);
     std::vector<std::string> bytes;
-    for (const TStoredValue& value : values)
-        bytes.push_back(value.State == TStoredValueState::Stored ? value.Bytes : "<missing>");
+    for (const TProfileValue& value : values)
+        bytes.push_back(value.State == TProfileValueState::Stored ? value.Bytes : "<missing>");
     return bytes;
 }
 
@@ -1187,6 +1187,89 @@ TEST_F(MainFormTest, TheCloseQuestionOpensOverTheWindowAndShowsItsFocus)
     EXPECT_NEAR(questionCentreX, MainForm->Left() + MainForm->Width() / 2, 1);
     EXPECT_NEAR(questionCentreY, MainForm->Bottom() + MainForm->Height() / 2, 1);
     EXPECT_NE(focusedOk, plainOk) << "the button with the focus looks different";
+}
+
+// A row clicked with the mouse, as a user picks a kind.
+void ClickRow(int row)
+{
+    TListBox& list = *MainForm->ItemsListbox->ListBox();
+    TRect r = list.ItemRect(row);
+    int y = (r.Bottom + r.Top) / 2;
+    TestMousePress(list, mbLeft, 0, 20, y);
+    TestMouseRelease(list, mbLeft, 0, 20, y);
+    TestProcessEvents();
+}
+
+// Tab pressed until the named control has the focus.
+void TabTo(const std::string& name)
+{
+    for (int i = 0; i < 10 && FocusedControl() != name; ++i)
+        PressKey(VK_TAB);
+    ASSERT_EQ(FocusedControl(), name);
+}
+
+// Typed on whatever control has the focus.
+void TypeKeys(std::string_view text)
+{
+    TControl* focused = FocusedTControl();
+    ASSERT_NE(focused, nullptr);
+    TestTypeText(*focused, text);
+    TestProcessEvents();
+}
+
+// Runs SQL on the profile as another program would, and answers its rows.
+std::string ProfileSql(const fs::path& profile, const std::string& sql)
+{
+    return RunChild(ShellCommand({ (HelperDir() / "profile_tool").string(), "sql", profile.string(), sql })).Output;
+}
+
+// The user changes one value; another program has stored a newer value since the window
+// loaded, and values of other types than text. Apply writes the one value, leaves the
+// others as they are stored now, creates the keys that are missing, and the window then
+// shows what is stored.
+TEST_F(MainFormTest, ApplyWritesWhatTheUserChangedAndLeavesTheRestAsStoredNow)
+{
+    // Made by another program, with a table that also takes NULL.
+    ASSERT_EQ(ProfileSql(FProfile,
+                  "PRAGMA application_id = 1112689750;"
+                  " CREATE TABLE profile (application TEXT NOT NULL, key TEXT NOT NULL, value BLOB,"
+                  " PRIMARY KEY (application, key)) WITHOUT ROWID;"
+                  " INSERT INTO profile VALUES ('WPURLDEFAULTSETTINGS', 'DefaultBrowserExe', CAST('onpath' AS BLOB)),"
+                  " ('WPURLDEFAULTSETTINGS', 'DefaultParameters', 0.30000000000000004),"
+                  " ('WPURLDEFAULTSETTINGS', 'DefaultNewsParameters', 42),"
+                  " ('WPURLDEFAULTSETTINGS', 'DefaultFTPParameters', 'text'),"
+                  " ('WPURLDEFAULTSETTINGS', 'DefaultIRCParameters', NULL)"),
+        "");
+    Start();
+    EXPECT_EQ(Rows().Strings(0), "Web Browser\tonpath");
+    RawSet("DefaultBrowserExe", "/bin/sh");
+    ClickRow(1);
+    TabTo("ParametersEdit");
+    TypeKeys("-n");
+    ClickApply();
+    EXPECT_EQ(AskedQuestions(), std::vector<Question> {});
+    EXPECT_FALSE(MainForm->Modified());
+    EXPECT_EQ(ProfileSql(FProfile, "SELECT key, typeof(value), quote(value) FROM profile ORDER BY key"),
+        "DefaultBrowserExe|blob|X'2F62696E2F7368'\n"
+        "DefaultFTPExe|blob|X''\n"
+        "DefaultFTPParameters|text|'text'\n"
+        "DefaultFTPWorkingDir|blob|X''\n"
+        "DefaultIRCExe|blob|X''\n"
+        "DefaultIRCParameters|null|NULL\n"
+        "DefaultIRCWorkingDir|blob|X''\n"
+        "DefaultMailExe|blob|X''\n"
+        "DefaultMailParameters|blob|X'2D6E'\n"
+        "DefaultMailWorkingDir|blob|X''\n"
+        "DefaultNewsExe|blob|X''\n"
+        "DefaultNewsParameters|integer|42\n"
+        "DefaultNewsWorkingDir|blob|X''\n"
+        "DefaultParameters|real|3.00000000000000044408e-01\n"
+        "DefaultWorkingDir|blob|X''\n");
+    EXPECT_EQ(Rows().Strings(0), "Web Browser\t/bin/sh") << "the window shows what is stored";
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_EQ(Edits(), "||-n");
+    ClickRow(0);
+    EXPECT_EQ(Edits(), "/bin/sh||0.3");
 }
 
 // The initialisations as they run, seen from inside: every class a unit registers and
