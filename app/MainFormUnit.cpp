@@ -155,17 +155,19 @@ std::uint32_t TMainForm::GetSelectedKind() const
 void TMainForm::StoreEdits(std::uint32_t kind)
 {
     TProgramSettings& settings = ProgramSettings[kind];
-    // An edit that still shows what it was filled with leaves the working copy alone:
-    // the edit cannot show every byte (what is not UTF-8, a NUL), and the stored value
-    // must not change unless the user changed it.
+    // An edit that shows exactly what it was filled with gives back the value it was
+    // filled from, whatever was typed in between: the edit cannot show every byte (what
+    // is not UTF-8, a NUL), and a typo typed and taken back must leave the value as it
+    // was, not as the keystroke before stored it.
     const bool shown = FHaveCurrentKind && kind == FCurrentKind;
-    auto take = [shown](BoundedString& value, const TEdit* edit, const BoundedString& filledWith) {
-        if (!shown || edit->Text() != filledWith)
-            value = edit->Text();
+    auto take = [shown](BoundedString& value, const TEdit* edit, const BoundedString& filledWith,
+                    const BoundedString& filledFrom) {
+        const BoundedString text = edit->Text();
+        value = shown && text == filledWith ? filledFrom : text;
     };
-    take(settings.Path, PathEdit, FFilledPath);
-    take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory);
-    take(settings.Parameters, ParametersEdit, FFilledParameters);
+    take(settings.Path, PathEdit, FFilledPath, FFilledFromPath);
+    take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory, FFilledFromWorkingDirectory);
+    take(settings.Parameters, ParametersEdit, FFilledParameters, FFilledFromParameters);
     TStrings& items = ItemsListbox->Items();
     const BoundedString row = RowText(kind, PathEdit->Text());
     for (int i = 0; i < items.Count(); ++i)
@@ -183,6 +185,9 @@ void TMainForm::FillEdits(std::uint32_t kind)
     FFilledPath = PathEdit->Text();
     FFilledWorkingDirectory = WorkingDirectoryEdit->Text();
     FFilledParameters = ParametersEdit->Text();
+    FFilledFromPath = settings.Path;
+    FFilledFromWorkingDirectory = settings.WorkingDirectory;
+    FFilledFromParameters = settings.Parameters;
     FLoading = false;
     FCurrentKind = kind;
     FHaveCurrentKind = true;

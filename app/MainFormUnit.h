@@ -92,10 +92,14 @@ private:
     bool FHaveCurrentKind = false;
     bool FLoading = false;
     bool FModified = false;
-    // What the edits showed right after they were filled from the working copy.
+    // What the edits showed right after they were filled, and the working copy's values
+    // they were filled from.
     BoundedString FFilledPath;
     BoundedString FFilledWorkingDirectory;
     BoundedString FFilledParameters;
+    BoundedString FFilledFromPath;
+    BoundedString FFilledFromWorkingDirectory;
+    BoundedString FFilledFromParameters;
 };
 
 // The main window while it exists.

@@ -1223,6 +1223,49 @@ std::string ProfileSql(const fs::path& profile, const std::string& sql)
     return RunChild(ShellCommand({ (HelperDir() / "profile_tool").string(), "sql", profile.string(), sql })).Output;
 }
 
+// A typo typed at the end of a path and taken back with BackSpace leaves the value as it
+// was loaded: Apply checks what is stored, asks nothing and writes nothing new.
+TEST_F(MainFormTest, ATypoTakenBackLeavesThePathAsItWasLoaded)
+{
+    const std::string notUtf8 = D() + "/apps/cal\xE9";
+    FDir.Write("apps/cal\xE9", "program");
+    RawSet("DefaultMailExe", "/bin/true");
+    RawSet("DefaultNewsExe", notUtf8);
+    struct Case {
+        const char* What;
+        int Row;
+        const char* Typo;
+    } cases[] = {
+        { "Email's /bin/true, x typed at its end", 1, "x" },
+        { "FTP's empty path, q typed", 3, "q" },
+        { "a Newsgroups path that is not UTF-8, x typed at its end", 2, "x" },
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ClickRow(c.Row);
+        const BoundedString filled = MainForm->PathEdit->Text();
+        TabTo("PathEdit");
+        PressKey(VK_END);
+        TypeKeys(c.Typo);
+        EXPECT_EQ(MainForm->PathEdit->Text(), filled + c.Typo);
+        PressKey(VK_BACKSPACE);
+        EXPECT_EQ(MainForm->PathEdit->Text(), filled);
+        EXPECT_EQ(Rows().Strings(c.Row), ProgramKindNames[c.Row] + "\t" + filled);
+    }
+    // Questions are answered, so that what a wrong Apply writes shows below.
+    for (int i = 0; i < 10; ++i)
+        AnswerNextModal(PressModalResult(mrOK));
+    ClickApply();
+    EXPECT_EQ(AskedQuestions(), std::vector<Question> {});
+    std::vector<std::string> expected(15, "");
+    expected[3] = "/bin/true";
+    expected[6] = notUtf8;
+    std::vector<std::string> after = StoredBytes();
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(Hex(after[i]), Hex(expected[i])) << Keys[i / 3][i % 3];
+}
+
 // The user changes one value; another program has stored a newer value since the window
 // loaded, and values of other types than text. Apply writes the one value, leaves the
 // others as they are stored now, creates the keys that are missing, and the window then
