@@ -1,6 +1,7 @@
 #include "app/MainFormUnit.h"
 
 #include "ChildProcess.h"
+#include "FifoDeadline.h"
 #include "TestSupport.h"
 #include "app/MainProgram.h"
 #include "app/ProgramKindsUnit.h"
@@ -19,8 +20,11 @@
 #include "support/ProfileAndListUnit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -1313,6 +1317,94 @@ TEST_F(MainFormTest, ApplyWritesWhatTheUserChangedAndLeavesTheRestAsStoredNow)
     EXPECT_EQ(Edits(), "||-n");
     ClickRow(0);
     EXPECT_EQ(Edits(), "/bin/sh||0.3");
+}
+
+// The profile cannot be read at start-up. The window says so once and shows empty
+// values; once the profile can be read again, Apply writes what the user typed and
+// leaves the other fourteen values as they are stored.
+TEST_F(MainFormTest, AProfileThatCannotBeReadIsSaidOnceAndLeftAsStored)
+{
+    struct Case {
+        const char* What;
+        const char* Access; // the profile's path as USER_INI names it, below the row's folder
+        std::function<void(const fs::path& dir, const fs::path& profile)> Make;
+        std::function<void(const fs::path& dir, const fs::path& profile)> Repair;
+        const char* Error;
+    };
+    const std::string journalSuffix = "-journal";
+    auto linkToProfile = [](const fs::path& at) { fs::create_directory_symlink("real", at); };
+    const Case cases[] = {
+        { "a symlink loop for the profile's folder", "loop/p.db",
+            [](const fs::path& dir, const fs::path&) { fs::create_symlink("loop", dir / "loop"); },
+            [&](const fs::path& dir, const fs::path&) {
+                fs::remove(dir / "loop");
+                linkToProfile(dir / "loop");
+            },
+            "0000000E" },
+        { "a regular file for the profile's folder", "plain/p.db",
+            [](const fs::path& dir, const fs::path&) { std::ofstream(dir / "plain") << "x"; },
+            [&](const fs::path& dir, const fs::path&) {
+                fs::remove(dir / "plain");
+                linkToProfile(dir / "plain");
+            },
+            "0000000E" },
+        { "a hot journal of another user", "real/p.db",
+            [&](const fs::path&, const fs::path& profile) {
+                std::string tool = (HelperDir() / "profile_tool").string();
+                ASSERT_NE(RunChild(ShellCommand({ tool, "diemidwrite", profile.string(), App })).ExitCode, 0);
+                ASSERT_EQ(::chown((profile.string() + journalSuffix).c_str(), 65534, 65534), 0);
+            },
+            [&](const fs::path&, const fs::path& profile) {
+                ASSERT_EQ(::chown((profile.string() + journalSuffix).c_str(), 0, 0), 0);
+            },
+            "00000308" },
+        { "a FIFO at the journal's path", "real/p.db",
+            [&](const fs::path&, const fs::path& profile) {
+                ASSERT_EQ(::mkfifo((profile.string() + journalSuffix).c_str(), 0600), 0);
+            },
+            [&](const fs::path&, const fs::path& profile) { fs::remove(profile.string() + journalSuffix); },
+            "0000000E" },
+    };
+    std::vector<std::string>& errors = RecordErrorBoxes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        FProfile = dir.Path() / "real" / "p.db";
+        std::vector<std::string> values;
+        {
+            ScopedEnv userIni("USER_INI", FProfile.c_str());
+            values = StoreFifteenValues();
+        }
+        ScopedEnv userIni("USER_INI", (dir.Path() / c.Access).c_str());
+        c.Make(dir.Path(), FProfile);
+        errors.clear();
+        TFifoDeadline deadline(FProfile.string() + journalSuffix, std::chrono::seconds(20));
+        Start();
+        EXPECT_FALSE(deadline.Finish()) << "start-up waited on the journal's path";
+        EXPECT_EQ(errors, std::vector<std::string> { std::string("Critical Error: Error reading INI [WPURLDEFAULTSETTINGS] rc = ")
+                              + c.Error
+                              + "\r\nThe values that could not be read are shown empty. Apply leaves them as they are"
+                                " stored unless you change them." });
+        EXPECT_EQ(Edits(), "||");
+        EXPECT_EQ(Rows().Strings(1), "Email\t");
+
+        c.Repair(dir.Path(), FProfile);
+        ClickRow(1);
+        TabTo("ParametersEdit");
+        TypeKeys("-n");
+        ClickApply();
+        EXPECT_EQ(AskedQuestions(), std::vector<Question> {}) << "no path was read, so none was checked";
+        values[5] = "-n";
+        ScopedEnv readable("USER_INI", FProfile.c_str());
+        EXPECT_EQ(StoredBytes(), values);
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(Edits(), values[3] + "|" + values[4] + "|-n") << "the window shows what is stored";
+        EXPECT_EQ(Rows().Strings(0), "Web Browser\t" + values[0]);
+        FApplication.reset();
+        MainForm = nullptr;
+        ClearModalAnswers();
+        RunExitProcedures();
+    }
 }
 
 // The initialisations as they run, seen from inside: every class a unit registers and

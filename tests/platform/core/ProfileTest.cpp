@@ -1,10 +1,10 @@
 #include "platform/core/Profile.h"
 
 #include "ChildProcess.h"
+#include "FifoDeadline.h"
 #include "TestSupport.h"
 #include "helpers/ProfileSequence.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,9 +14,7 @@
 
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -671,50 +669,6 @@ TEST_F(ProfileTest, ANewProfileAndItsNewFoldersAreTheUsersAloneWhateverTheUmask)
         EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("v"));
     }
 }
-
-// Opens a FIFO's other end if a reader still waits on it when the time is up, so that a
-// read that opened the FIFO comes back and the test ends whatever the code does.
-class TFifoDeadline {
-public:
-    TFifoDeadline(fs::path fifo, std::chrono::seconds limit)
-        : FThread([this, fifo = std::move(fifo), limit] {
-            std::unique_lock lock(FMutex);
-            if (FDone.wait_for(lock, limit, [this] { return FFinished; }))
-                return;
-            FExpired = true;
-            // Each try that finds no reader fails at once; one that finds the waiting
-            // reader lets its open return, and the closed end then reads as empty.
-            while (!FFinished) {
-                int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
-                FDone.wait_for(lock, std::chrono::milliseconds(10), [this] { return FFinished; });
-            }
-        })
-    {
-    }
-    ~TFifoDeadline() { Finish(); }
-
-    // True when the deadline had to release a reader.
-    bool Finish()
-    {
-        {
-            std::lock_guard lock(FMutex);
-            FFinished = true;
-        }
-        FDone.notify_all();
-        if (FThread.joinable())
-            FThread.join();
-        return FExpired;
-    }
-
-private:
-    std::mutex FMutex;
-    std::condition_variable FDone;
-    bool FFinished = false;
-    bool FExpired = false;
-    std::thread FThread;
-};
 
 TEST_F(ProfileTest, AJournalPathThatIsNoFileIsAReadFailureAtOnce)
 {
