@@ -92,8 +92,13 @@ int StatProfile(const std::string& path, struct stat& status)
 int CheckJournal(const std::string& path, const struct stat& profile, bool& present)
 {
     present = false;
+    // SQLite follows the links of the profile's path and keeps the journal beside the
+    // file they lead to.
+    char* real = ::realpath(path.c_str(), nullptr);
+    const std::string journal = (real ? std::string(real) : path) + "-journal";
+    std::free(real);
     struct stat status;
-    if (::lstat((path + "-journal").c_str(), &status) != 0)
+    if (::lstat(journal.c_str(), &status) != 0)
         return errno == ENOENT ? SQLITE_OK : SQLITE_CANTOPEN;
     if (!S_ISREG(status.st_mode))
         return SQLITE_CANTOPEN;

@@ -704,6 +704,42 @@ TEST_F(ProfileTest, AJournalPathThatIsNoFileIsAReadFailureAtOnce)
     }
 }
 
+// The profile's path is a link to a file in another folder: the journal that counts is
+// the one beside that file, where SQLite looks for it.
+TEST_F(ProfileTest, TheJournalOfALinkedProfileIsTheOneBesideItsFile)
+{
+    struct Case {
+        const char* What;
+        std::function<void(const fs::path& journal)> Make;
+        ERRORID Error;
+    } cases[] = {
+        { "a FIFO", [](const fs::path& journal) { ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0); }, SQLITE_CANTOPEN },
+        { "a hot journal of another user",
+            [this](const fs::path& journal) {
+                KillWriterMidTransaction();
+                ASSERT_EQ(::chown(journal.c_str(), 65534, 65534), 0);
+            },
+            SQLITE_READONLY_ROLLBACK },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        FProfile = dir.Path() / "real" / "p.db";
+        {
+            ScopedEnv userIni("USER_INI", FProfile.c_str());
+            ASSERT_TRUE(Write("Key", "stored"));
+        }
+        fs::create_symlink(FProfile, dir.Path() / "link.db");
+        ScopedEnv userIni("USER_INI", (dir.Path() / "link.db").c_str());
+        c.Make(Journal());
+        TFifoDeadline deadline(Journal(), std::chrono::seconds(20));
+        TBatch batch = QueryMany({ "Key" });
+        EXPECT_FALSE(deadline.Finish()) << "the journal was opened and waited on";
+        EXPECT_EQ(batch.Error, c.Error);
+        EXPECT_EQ(Describe(batch), "U");
+    }
+}
+
 TEST_F(ProfileTest, AddingLeavesAStoredValueOfAnyTypeAsItIs)
 {
     ASSERT_TRUE(Write("Blob", "bytes"));
