@@ -37,11 +37,17 @@ BoundedString RowText(std::uint32_t kind, const BoundedString& path)
     return ProgramKindNames[kind] + '\t' + path;
 }
 
-BoundedString ReadErrorMessage(std::uint32_t error)
+// Said once for all fifteen values, so that empty edits are not taken for stored empty
+// values.
+void ReportReadError(std::uint32_t error)
 {
-    return BoundedString("Error reading INI [") + ProgramSettingsApplication + "] rc = " + IntToHex(error, 8)
+    if (error == 0)
+        return;
+    const BoundedString message = BoundedString("Error reading INI [") + ProgramSettingsApplication + "] rc = "
+        + IntToHex(error, 8)
         + "\r\nThe values that could not be read are shown empty. Apply leaves them as they are stored"
           " unless you change them.";
+    HandleEventException(std::make_exception_ptr(Exception(message)));
 }
 
 // First line, the value, and the closing question, one per line; cut at 255 like
@@ -124,10 +130,19 @@ void TMainForm::LoadSettings()
     FLoading = false;
     FModified = false;
     ItemsListbox->SetItemIndex(0);
-    // Said once for all fifteen values, so that empty edits are not taken for stored
-    // empty values.
-    if (readError != 0)
-        HandleEventException(std::make_exception_ptr(Exception(ReadErrorMessage(readError))));
+    ReportReadError(readError);
+}
+
+void TMainForm::ShowStoredSettings()
+{
+    const std::uint32_t readError = ReadAllProgramSettings();
+    TStrings& items = ItemsListbox->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        const std::uint32_t kind = KindOf(items.Objects(i));
+        items.SetStrings(i, RowText(kind, ProgramSettings[kind].Path).View());
+    }
+    FillEdits(GetSelectedKind());
+    ReportReadError(readError);
 }
 
 std::uint32_t TMainForm::GetSelectedKind() const
@@ -140,22 +155,42 @@ std::uint32_t TMainForm::GetSelectedKind() const
 void TMainForm::StoreEdits(std::uint32_t kind)
 {
     TProgramSettings& settings = ProgramSettings[kind];
-    // An edit that still shows what it was filled with leaves the working copy alone:
-    // the edit cannot show every byte (what is not UTF-8, a NUL), and the stored value
-    // must not change unless the user changed it.
+    // An edit that shows exactly what it was filled with gives back the value it was
+    // filled from, whatever was typed in between: the edit cannot show every byte (what
+    // is not UTF-8, a NUL), and a typo typed and taken back must leave the value as it
+    // was, not as the keystroke before stored it.
     const bool shown = FHaveCurrentKind && kind == FCurrentKind;
-    auto take = [shown](BoundedString& value, const TEdit* edit, const BoundedString& filledWith) {
-        if (!shown || edit->Text() != filledWith)
-            value = edit->Text();
+    auto take = [shown](BoundedString& value, const TEdit* edit, const BoundedString& filledWith,
+                    const BoundedString& filledFrom) {
+        const BoundedString text = edit->Text();
+        value = shown && text == filledWith ? filledFrom : text;
     };
-    take(settings.Path, PathEdit, FFilledPath);
-    take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory);
-    take(settings.Parameters, ParametersEdit, FFilledParameters);
+    take(settings.Path, PathEdit, FFilledPath, FFilledFromPath);
+    take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory, FFilledFromWorkingDirectory);
+    take(settings.Parameters, ParametersEdit, FFilledParameters, FFilledFromParameters);
     TStrings& items = ItemsListbox->Items();
     const BoundedString row = RowText(kind, PathEdit->Text());
     for (int i = 0; i < items.Count(); ++i)
         if (KindOf(items.Objects(i)) == kind)
             items.SetStrings(i, row.View());
+}
+
+void TMainForm::FillEdits(std::uint32_t kind)
+{
+    FLoading = true;
+    const TProgramSettings& settings = ProgramSettings[kind];
+    PathEdit->SetText(settings.Path);
+    WorkingDirectoryEdit->SetText(settings.WorkingDirectory);
+    ParametersEdit->SetText(settings.Parameters);
+    FFilledPath = PathEdit->Text();
+    FFilledWorkingDirectory = WorkingDirectoryEdit->Text();
+    FFilledParameters = ParametersEdit->Text();
+    FFilledFromPath = settings.Path;
+    FFilledFromWorkingDirectory = settings.WorkingDirectory;
+    FFilledFromParameters = settings.Parameters;
+    FLoading = false;
+    FCurrentKind = kind;
+    FHaveCurrentKind = true;
 }
 
 void TMainForm::ItemsListboxOnItemFocus(TObject*, int)
@@ -165,17 +200,7 @@ void TMainForm::ItemsListboxOnItemFocus(TObject*, int)
         return;
     if (FHaveCurrentKind)
         StoreEdits(FCurrentKind);
-    FLoading = true;
-    const TProgramSettings& settings = ProgramSettings[GetSelectedKind()];
-    PathEdit->SetText(settings.Path);
-    WorkingDirectoryEdit->SetText(settings.WorkingDirectory);
-    ParametersEdit->SetText(settings.Parameters);
-    FFilledPath = PathEdit->Text();
-    FFilledWorkingDirectory = WorkingDirectoryEdit->Text();
-    FFilledParameters = ParametersEdit->Text();
-    FLoading = false;
-    FCurrentKind = GetSelectedKind();
-    FHaveCurrentKind = true;
+    FillEdits(GetSelectedKind());
 }
 
 void TMainForm::PathEditOnChange(TObject*)
@@ -234,6 +259,9 @@ void TMainForm::ApplyButtonOnClick(TObject*)
     }
     WriteAllProgramSettings();
     FModified = false;
+    // What the user did not change was left in the profile as it is now, which may be
+    // newer than what the window loaded; the window shows what is stored.
+    ShowStoredSettings();
 }
 
 void TMainForm::BrowsePathButtonOnClick(TObject*)

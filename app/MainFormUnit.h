@@ -82,15 +82,24 @@ public:
 
 private:
     void FindComponentFields();
+    // Fills the three edits from Kind's working copy without marking anything changed,
+    // and makes Kind the current kind.
+    void FillEdits(std::uint32_t kind);
+    // Reads the fifteen values again and shows them, keeping the selected row.
+    void ShowStoredSettings();
 
     std::uint32_t FCurrentKind = 0;
     bool FHaveCurrentKind = false;
     bool FLoading = false;
     bool FModified = false;
-    // What the edits showed right after they were filled from the working copy.
+    // What the edits showed right after they were filled, and the working copy's values
+    // they were filled from.
     BoundedString FFilledPath;
     BoundedString FFilledWorkingDirectory;
     BoundedString FFilledParameters;
+    BoundedString FFilledFromPath;
+    BoundedString FFilledFromWorkingDirectory;
+    BoundedString FFilledFromParameters;
 };
 
 // The main window while it exists.

@@ -69,20 +69,19 @@ const TProgramField ProgramFields[3] = {
 
 } // namespace
 
-std::array<std::array<TStoredValue, 3>, ProgramKindCount> LoadedSettings;
+std::array<std::array<TProfileValue, 3>, ProgramKindCount> LoadedSettings;
 
 std::uint32_t ReadAllProgramSettings()
 {
-    std::vector<BoundedString> keys;
+    std::vector<TProfileValue> values;
     for (const TProgramKind& kind : ProgramKinds)
         for (const TProgramField& field : ProgramFields)
-            keys.push_back(kind.*field.Key);
-    std::vector<TStoredValue> values;
-    std::uint32_t error = GetUserProfileValues(ProgramSettingsApplication, keys, values);
+            values.push_back({ (kind.*field.Key).Data(), TProfileValueState::Unreadable, {} });
+    std::uint32_t error = GetUserProfileValues(ProgramSettingsApplication, values);
     std::size_t next = 0;
     for (std::size_t kind = 0; kind < ProgramKinds.size(); ++kind)
         for (std::size_t field = 0; field < 3; ++field) {
-            TStoredValue& loaded = LoadedSettings[kind][field];
+            TProfileValue& loaded = LoadedSettings[kind][field];
             loaded = std::move(values[next++]);
             ProgramSettings[kind].*ProgramFields[field].Value = BoundedString(std::string_view(loaded.Bytes));
         }
@@ -95,17 +94,15 @@ void WriteAllProgramSettings()
         for (std::size_t field = 0; field < 3; ++field) {
             const TProgramField& what = ProgramFields[field];
             const BoundedString& value = ProgramSettings[kind].*what.Value;
-            TStoredValue& loaded = LoadedSettings[kind][field];
-            // Still what loading gave: the stored bytes go back as they were, longer than
-            // 255 bytes or holding a NUL; what could not be read is not written over.
-            if (value == BoundedString(std::string_view(loaded.Bytes))) {
-                if (loaded.State == TStoredValueState::Unreadable)
-                    continue;
-                SetUserProfileBytes(ProgramSettingsApplication, ProgramKinds[kind].*what.Key, loaded.Bytes);
-            } else {
+            TProfileValue& loaded = LoadedSettings[kind][field];
+            if (value != BoundedString(std::string_view(loaded.Bytes))) {
                 what.Write(ProgramKinds[kind], value);
+                loaded.State = TProfileValueState::Stored;
                 loaded.Bytes = value.Str();
+            } else if (loaded.State != TProfileValueState::Unreadable) {
+                // Written back, it would undo what another program stored since loading
+                // and turn a number or a text into a blob.
+                AddUserProfileString(ProgramSettingsApplication, ProgramKinds[kind].*what.Key, BoundedString());
             }
-            loaded.State = TStoredValueState::Stored;
         }
 }

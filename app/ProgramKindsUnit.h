@@ -29,9 +29,10 @@ struct TProgramSettings {
 
 // What the last loading found for each of the fifteen values, with every stored byte
 // (the working copy holds at most 255 of them, and the edits show only what is valid
-// UTF-8), indexed by kind and then path, working directory, parameters. A successful
-// write makes the written value the loaded one.
-extern std::array<std::array<TStoredValue, 3>, ProgramKindCount> LoadedSettings;
+// UTF-8), indexed by kind and then path, working directory, parameters. A value whose
+// working copy differs from it is one the user changed. A successful write of a changed
+// value makes the written value the loaded one.
+extern std::array<std::array<TProfileValue, 3>, ProgramKindCount> LoadedSettings;
 
 // Fixed at build time; row k describes kind k.
 extern const std::array<TProgramKind, ProgramKindCount> ProgramKinds;
@@ -55,9 +56,10 @@ void WriteParameters(const TProgramKind& kind, const BoundedString& value);
 // empty in the working copy. Answers 0, or the error id of the first value that could
 // not be read for a reason other than a missing key or no profile yet.
 std::uint32_t ReadAllProgramSettings();
-// Kind by kind from 0 to 4, each as path, working directory, parameters. A value whose
-// working copy still holds what was loaded goes back with every stored byte, and is not
-// written at all when it could not be read; any other value is written as the working
-// copy holds it. A failed write raises and leaves the rest unwritten, and those written
-// before it stay written.
+// Kind by kind from 0 to 4, each as path, working directory, parameters. A value the
+// user changed is written as the working copy holds it. Any other value is left as the
+// profile holds it now, a newer one that another program wrote since loading included;
+// only a key that holds no value is created, as the empty text, and a value that could
+// not be read is not touched at all. A failed write raises and leaves the rest
+// unwritten, and those written before it stay written.
 void WriteAllProgramSettings();

@@ -2,7 +2,6 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Process.h"
-#include "platform/core/Profile.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -53,37 +52,17 @@ void SetUserProfileString(const BoundedString& application, const BoundedString&
         RaiseWriteError(application, key);
 }
 
-void SetUserProfileBytes(const BoundedString& application, const BoundedString& key, std::string_view bytes)
+void AddUserProfileString(const BoundedString& application, const BoundedString& key,
+    const BoundedString& value)
 {
-    if (PrfWriteProfileData(HINI_USERPROFILE, application.Data(), key.Data(), bytes.data() ? bytes.data() : "",
-            static_cast<ULONG>(bytes.size()))
-        != TRUE)
+    if (PrfAddProfileString(HINI_USERPROFILE, application.Data(), key.Data(), value.Data()) != TRUE)
         RaiseWriteError(application, key);
 }
 
-std::uint32_t GetUserProfileValues(const BoundedString& application, const std::vector<BoundedString>& keys,
-    std::vector<TStoredValue>& values)
+std::uint32_t GetUserProfileValues(const BoundedString& application, std::vector<TProfileValue>& values)
 {
-    std::vector<TProfileValue> queried(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        queried[i].Key = keys[i].Data();
-    ERRORID error = PrfQueryProfileValues(HINI_USERPROFILE, application.Data(), queried.data(),
-        static_cast<ULONG>(queried.size()));
-    values.assign(keys.size(), TStoredValue());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        switch (queried[i].State) {
-        case TProfileValueState::Stored:
-            values[i] = { TStoredValueState::Stored, std::move(queried[i].Bytes) };
-            break;
-        case TProfileValueState::Missing:
-            values[i].State = TStoredValueState::Missing;
-            break;
-        case TProfileValueState::Unreadable:
-            values[i].State = TStoredValueState::Unreadable;
-            break;
-        }
-    }
-    return error;
+    return PrfQueryProfileValues(HINI_USERPROFILE, application.Data(), values.data(),
+        static_cast<ULONG>(values.size()));
 }
 
 BoundedString GetApplicationFilename()

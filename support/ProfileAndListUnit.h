@@ -2,10 +2,9 @@
 
 #include "platform/core/BoundedString.h"
 #include "platform/core/Classes.h"
+#include "platform/core/Profile.h"
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 // Reads a string value of the user profile; Default when the profile has no such
@@ -17,20 +16,17 @@ BoundedString GetUserProfileString(const BoundedString& application, const Bound
 void SetUserProfileString(const BoundedString& application, const BoundedString& key,
     const BoundedString& value);
 
-// A value as the profile holds it, every byte of it, or why there is none.
-enum class TStoredValueState { Stored, Missing, Unreadable };
-struct TStoredValue {
-    TStoredValueState State = TStoredValueState::Missing;
-    std::string Bytes;
-};
-// Reads the values of Keys under Application in one go, so another process's lock is
-// waited for once. Missing means no such key or no profile yet; anything else that
-// keeps a value from being read leaves it Unreadable. Answers 0, or the error id of the
-// first value that could not be read.
-std::uint32_t GetUserProfileValues(const BoundedString& application, const std::vector<BoundedString>& keys,
-    std::vector<TStoredValue>& values);
-// Writes Bytes exactly, whatever their length and content; fails as SetUserProfileString.
-void SetUserProfileBytes(const BoundedString& application, const BoundedString& key, std::string_view bytes);
+// Writes Value only where the profile holds no value under Key yet; a value that is
+// there, of whatever type, is left as it is. Fails as SetUserProfileString.
+void AddUserProfileString(const BoundedString& application, const BoundedString& key,
+    const BoundedString& value);
+
+// Reads the values of the keys the entries name, under Application, in one go, so
+// another process's lock is waited for once. Each entry gets every stored byte, or says
+// the key is Missing (no such key, or no profile yet) or Unreadable (anything else kept
+// the value from being read). Answers 0, or the error id of the first value that could
+// not be read.
+std::uint32_t GetUserProfileValues(const BoundedString& application, std::vector<TProfileValue>& values);
 
 // The full path of the running program's executable file.
 BoundedString GetApplicationFilename();

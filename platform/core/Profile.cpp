@@ -1,6 +1,9 @@
 #include "platform/core/Profile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,6 +37,10 @@ constexpr const char* UpsertSql =
     "INSERT INTO profile (application, key, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (application, key) DO UPDATE SET value = excluded.value";
 
+constexpr const char* InsertIfAbsentSql =
+    "INSERT INTO profile (application, key, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (application, key) DO NOTHING";
+
 constexpr const char* SelectSql = "SELECT value FROM profile WHERE application = ?1 AND key = ?2";
 
 thread_local ERRORID LastError = 0;
@@ -61,14 +68,83 @@ std::string ProfilePath()
     return (base / "brelvanite" / "user-profile.db").string();
 }
 
-// Only a regular file (or nothing yet) may be opened: a FIFO or a device at the profile's
-// path would make SQLite block or read garbage.
-bool IsUsableLocation(const std::string& path, bool& exists)
+// Only "no such file" means that there is no profile yet. A folder that may not be
+// searched, a symlink loop or anything else that keeps the path from being reached is a
+// failure: taken for "no profile", it would show stored values as missing and let the
+// next Apply write over them. Only a regular file is opened; a FIFO or a device at the
+// profile's path would make SQLite block or read garbage.
+int StatProfile(const std::string& path, struct stat& status)
 {
-    std::error_code ec;
-    fs::file_status status = fs::status(path, ec);
-    exists = fs::exists(status);
-    return !exists || fs::is_regular_file(status);
+    if (::stat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? SQLITE_NOTFOUND : SQLITE_CANTOPEN;
+    return S_ISREG(status.st_mode) ? SQLITE_OK : SQLITE_CANTOPEN;
+}
+
+// The rollback journal beside the profile, looked at without following a link, before
+// SQLite opens it. Rolling a journal back copies its pages into the profile, so only one
+// that the profile's owner alone could have written may be rolled back: where others may
+// write to the folder, anyone could plant one. SQLite is not even let open another's
+// journal, since a process running as root hands every journal it opens to the
+// profile's owner. A journal path that is not a regular file is refused as well: opening
+// a FIFO blocks until someone writes to it. Answers SQLITE_OK with Present telling
+// whether there is a journal of the owner's, SQLITE_READONLY_ROLLBACK for the journal of
+// anyone else, or SQLITE_CANTOPEN.
+int CheckJournal(const std::string& path, const struct stat& profile, bool& present)
+{
+    present = false;
+    // SQLite follows the links of the profile's path and keeps the journal beside the
+    // file they lead to.
+    char* real = ::realpath(path.c_str(), nullptr);
+    const std::string journal = (real ? std::string(real) : path) + "-journal";
+    std::free(real);
+    struct stat status;
+    if (::lstat(journal.c_str(), &status) != 0)
+        return errno == ENOENT ? SQLITE_OK : SQLITE_CANTOPEN;
+    if (!S_ISREG(status.st_mode))
+        return SQLITE_CANTOPEN;
+    if (status.st_uid != profile.st_uid || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return SQLITE_READONLY_ROLLBACK;
+    present = true;
+    return SQLITE_OK;
+}
+
+// Makes the missing folders of the path 0700, whatever the umask, as the base-directory
+// rules ask of a folder that holds a user's settings; folders that exist are left as
+// they are.
+bool MakeFolders(const fs::path& folder)
+{
+    struct stat status;
+    if (::stat(folder.c_str(), &status) == 0)
+        return S_ISDIR(status.st_mode);
+    if (errno != ENOENT)
+        return false;
+    const fs::path parent = folder.parent_path();
+    if (parent != folder && !MakeFolders(parent))
+        return false;
+    if (::mkdir(folder.c_str(), 0700) != 0)
+        return errno == EEXIST && ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    // mkdir's mode passes through the umask, which may take the owner's own bits.
+    return ::chmod(folder.c_str(), 0700) == 0;
+}
+
+// Creates the empty profile 0600, whatever the umask, before SQLite opens it: SQLite would
+// make it 0644, and its journals take the profile's mode. Another process that created it
+// first is no failure. Answers as StatProfile for the file that is there then.
+int CreateProfile(const std::string& path, struct stat& status)
+{
+    if (!MakeFolders(fs::path(path).parent_path()))
+        return SQLITE_CANTOPEN;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        const bool modeSet = ::fchmod(fd, 0600) == 0;
+        ::close(fd);
+        if (!modeSet)
+            return SQLITE_CANTOPEN;
+    } else if (errno != EEXIST) {
+        return SQLITE_CANTOPEN;
+    }
+    int rc = StatProfile(path, status);
+    return rc == SQLITE_NOTFOUND ? SQLITE_CANTOPEN : rc;
 }
 
 class TConnection {
@@ -195,10 +271,11 @@ int UseRollbackJournal(TConnection& connection)
     return connection.Exec("PRAGMA journal_mode = DELETE");
 }
 
-int Upsert(TConnection& connection, const char* application, const char* key, std::string_view value)
+// Runs Sql (an insert of the three parameters) for one value.
+int Store(TConnection& connection, const char* sql, const char* application, const char* key, std::string_view value)
 {
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(connection.Db(), UpsertSql, -1, &statement, nullptr);
+    int rc = sqlite3_prepare_v2(connection.Db(), sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(statement, 1, application, static_cast<int>(std::strlen(application)), SQLITE_TRANSIENT);
         sqlite3_bind_text(statement, 2, key, static_cast<int>(std::strlen(key)), SQLITE_TRANSIENT);
@@ -212,48 +289,10 @@ int Upsert(TConnection& connection, const char* application, const char* key, st
     return rc;
 }
 
-int WriteValue(const char* application, const char* key, std::string_view value)
-{
-    std::string path = ProfilePath();
-    if (path.empty())
-        return SQLITE_CANTOPEN;
-    bool exists = false;
-    if (!IsUsableLocation(path, exists))
-        return SQLITE_CANTOPEN;
-    if (!exists) {
-        // A parent path that is a regular file ends here, before SQLite could create
-        // anything.
-        std::error_code ec;
-        fs::create_directories(fs::path(path).parent_path(), ec);
-        if (ec)
-            return SQLITE_CANTOPEN;
-    }
-
-    TConnection connection;
-    int rc = connection.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (rc != SQLITE_OK)
-        return rc;
-    rc = UseRollbackJournal(connection);
-    if (rc == SQLITE_OK)
-        rc = connection.Exec("PRAGMA synchronous = FULL");
-    if (rc != SQLITE_OK)
-        return rc;
-    rc = connection.Exec("BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK)
-        return rc;
-    rc = PrepareProfile(connection, path);
-    if (rc == SQLITE_OK)
-        rc = Upsert(connection, application, key, value);
-    if (rc == SQLITE_OK)
-        rc = connection.Exec("COMMIT");
-    if (rc != SQLITE_OK && !sqlite3_get_autocommit(connection.Db()))
-        connection.Exec("ROLLBACK");
-    return rc;
-}
-
-// True when the file's header names it a profile. Only such a file is opened for
-// writing by a reader: that is what lets SQLite roll back what a writer that died while
-// committing left behind, and a file of any other kind must stay as it is.
+// True when the file's header names it a profile. Nothing else is ever opened, by a
+// read or a write: opening a database for writing rolls back its hot journal, a
+// read-only connection may leave files beside it, and a file of any other kind must
+// stay as it is, journal included.
 bool HeaderIsProfile(const std::string& path)
 {
     unsigned char header[72] = {};
@@ -270,6 +309,61 @@ bool HeaderIsProfile(const std::string& path)
     return id == static_cast<std::uint32_t>(ProfileApplicationId);
 }
 
+int WriteValue(const char* sql, const char* application, const char* key, std::string_view value)
+{
+    std::string path = ProfilePath();
+    if (path.empty())
+        return SQLITE_CANTOPEN;
+    struct stat profile;
+    int rc = StatProfile(path, profile);
+    if (rc == SQLITE_NOTFOUND)
+        rc = CreateProfile(path, profile);
+    if (rc != SQLITE_OK)
+        return rc;
+    // An empty file is a profile no write has filled yet; anything else must say it is one.
+    if (profile.st_size > 0 && !HeaderIsProfile(path))
+        return SQLITE_NOTADB;
+    // The write's own transaction would roll back a journal that is there.
+    bool journal = false;
+    rc = CheckJournal(path, profile, journal);
+    if (rc != SQLITE_OK)
+        return rc;
+
+    TConnection connection;
+    rc = connection.Open(path, SQLITE_OPEN_READWRITE);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = UseRollbackJournal(connection);
+    if (rc == SQLITE_OK)
+        rc = connection.Exec("PRAGMA synchronous = FULL");
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = connection.Exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = PrepareProfile(connection, path);
+    if (rc == SQLITE_OK)
+        rc = Store(connection, sql, application, key, value);
+    if (rc == SQLITE_OK)
+        rc = connection.Exec("COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(connection.Db()))
+        connection.Exec("ROLLBACK");
+    return rc;
+}
+
+// Opens the profile and starts a read transaction; its first statement takes the shared
+// lock, waiting out another process's lock once.
+int StartReading(TConnection& connection, const std::string& path, int flags, long long& pages)
+{
+    // Never with SQLITE_OPEN_CREATE: a read must not make a profile appear.
+    int rc = connection.Open(path, flags);
+    if (rc == SQLITE_OK)
+        rc = connection.Exec("BEGIN");
+    if (rc == SQLITE_OK)
+        rc = connection.QueryInt("PRAGMA page_count", pages);
+    return rc;
+}
+
 // Opens the profile for reading and starts the one read transaction of the query.
 // Answers SQLITE_OK, SQLITE_NOTFOUND when there is no profile yet (no location, no file,
 // or a file no write has filled), or the error id.
@@ -278,20 +372,23 @@ int BeginReading(TConnection& connection)
     std::string path = ProfilePath();
     if (path.empty())
         return SQLITE_NOTFOUND;
-    bool exists = false;
-    if (!IsUsableLocation(path, exists))
-        return SQLITE_CANTOPEN;
-    if (!exists)
-        return SQLITE_NOTFOUND;
-    // Never with SQLITE_OPEN_CREATE: a read must not make a profile appear.
-    int rc = connection.Open(path, HeaderIsProfile(path) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
-    if (rc == SQLITE_OK)
-        rc = connection.Exec("BEGIN");
-    // The first statement takes the shared lock, waiting out another process's lock
-    // once; it also rolls back a hot journal.
+    struct stat profile;
+    int rc = StatProfile(path, profile);
+    if (rc != SQLITE_OK)
+        return rc;
+    // A file of another kind is not opened at all, so that nothing appears beside it.
+    if (profile.st_size > 0 && !HeaderIsProfile(path))
+        return SQLITE_NOTADB;
+    bool journal = false;
+    rc = CheckJournal(path, profile, journal);
+    if (rc != SQLITE_OK)
+        return rc;
+    // Only with a journal of the owner's is the profile opened for writing, so that SQLite
+    // rolls back what a writer that died while committing left, and every committed value
+    // is seen. Without one it is opened read-only, which never rolls back: a journal that
+    // appears after the look above then makes the read fail instead.
     long long pages = 0;
-    if (rc == SQLITE_OK)
-        rc = connection.QueryInt("PRAGMA page_count", pages);
+    rc = StartReading(connection, path, journal ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, pages);
     if (rc != SQLITE_OK)
         return rc;
     // Empty: new, left empty by a creator that failed, or rolled back to empty.
@@ -402,20 +499,34 @@ ERRORID PrfQueryProfileValues(HINI hini, const char* application, TProfileValue*
     return static_cast<ERRORID>(ReadValues(application, values, count));
 }
 
-BOOL PrfWriteProfileData(HINI hini, const char* application, const char* key, const void* data, ULONG size)
+namespace {
+
+BOOL Write(const char* sql, HINI hini, const char* application, const char* key, const void* data, ULONG size)
 {
     int rc = SQLITE_MISUSE;
     if (hini == HINI_USERPROFILE && application && key && data)
-        rc = WriteValue(application, key, std::string_view(static_cast<const char*>(data), size));
+        rc = WriteValue(sql, application, key, std::string_view(static_cast<const char*>(data), size));
     if (rc == SQLITE_OK)
         return TRUE;
     LastError = static_cast<ERRORID>(rc);
     return FALSE;
 }
 
+} // namespace
+
+BOOL PrfWriteProfileData(HINI hini, const char* application, const char* key, const void* data, ULONG size)
+{
+    return Write(UpsertSql, hini, application, key, data, size);
+}
+
 BOOL PrfWriteProfileString(HINI hini, const char* application, const char* key, const char* value)
 {
     return PrfWriteProfileData(hini, application, key, value, value ? static_cast<ULONG>(std::strlen(value)) : 0);
+}
+
+BOOL PrfAddProfileString(HINI hini, const char* application, const char* key, const char* value)
+{
+    return Write(InsertIfAbsentSql, hini, application, key, value, value ? static_cast<ULONG>(std::strlen(value)) : 0);
 }
 
 ERRORID WinGetLastError(HAB)

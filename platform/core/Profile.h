@@ -40,8 +40,9 @@ struct TProfileValue {
 // Buffer followed by a NUL, and answers the number of bytes copied counting the NUL.
 // At most BufferSize bytes are written; a longer value is cut to BufferSize - 1 bytes.
 // Never fails: a missing, unreadable, locked-too-long or corrupt profile answers the
-// default. A writer that died while committing is rolled back first, so every
-// committed value is seen. A null Default with no stored value, or no buffer, answers 0.
+// default. The journal of a writer that died while committing is rolled back first when
+// it is the profile owner's alone, so every committed value is seen. A null Default
+// with no stored value, or no buffer, answers 0.
 ULONG PrfQueryProfileString(HINI hini, const char* application, const char* key,
     const char* defaultValue, void* buffer, ULONG bufferSize);
 
@@ -50,7 +51,10 @@ ULONG PrfQueryProfileString(HINI hini, const char* application, const char* key,
 // many keys are asked for. Every stored byte comes back, NULs included, whatever the
 // length. Answers 0 when every value was read (a profile that does not exist yet holds
 // no values: each is Missing), else the error id of the first value that could not be
-// read; each value that could not be read is Unreadable.
+// read; each value that could not be read is Unreadable. Only a path that names nothing
+// (ENOENT) means "no profile"; one that cannot be reached, or a journal beside the
+// profile that is not a regular file, answers SQLITE_CANTOPEN, and a hot journal that
+// is not the owner's alone is left as it is and answers SQLITE_READONLY_ROLLBACK.
 ERRORID PrfQueryProfileValues(HINI hini, const char* application, TProfileValue* values, ULONG count);
 
 // Stores Value under (Application, Key) in one transaction, creating the profile on
@@ -60,6 +64,10 @@ BOOL PrfWriteProfileString(HINI hini, const char* application, const char* key, 
 // The same for Size bytes of Data, which may hold NULs. A null Data is refused, so this
 // call never deletes a key either.
 BOOL PrfWriteProfileData(HINI hini, const char* application, const char* key, const void* data, ULONG size);
+// Stores Value under (Application, Key) only when the key holds no value yet; a value
+// that is there, of whatever type, is left as it is. Answers TRUE either way, or FALSE
+// and an error id as PrfWriteProfileString.
+BOOL PrfAddProfileString(HINI hini, const char* application, const char* key, const char* value);
 
 // The error id of the last failed profile call of the calling thread; reading it
 // resets it to 0. The anchor block is accepted for its shape only.

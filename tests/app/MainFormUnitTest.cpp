@@ -1,6 +1,7 @@
 #include "app/MainFormUnit.h"
 
 #include "ChildProcess.h"
+#include "FifoDeadline.h"
 #include "TestSupport.h"
 #include "app/MainProgram.h"
 #include "app/ProgramKindsUnit.h"
@@ -22,8 +23,11 @@
 #include "support/ProfileAndListUnit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -33,6 +37,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -55,15 +60,14 @@ BoundedString Stored(const char* key) { return GetUserProfileString(App, key, "<
 // not there.
 std::vector<std::string> StoredBytes()
 {
-    std::vector<BoundedString> keys;
+    std::vector<TProfileValue> values;
     for (const auto& kind : Keys)
         for (const char* key : kind)
-            keys.emplace_back(key);
-    std::vector<TStoredValue> values;
-    EXPECT_EQ(GetUserProfileValues(App, keys, values), 0u);
+            values.push_back({ key, TProfileValueState::Unreadable, {} });
+    EXPECT_EQ(GetUserProfileValues(App, values), 0u);
     std::vector<std::string> bytes;
-    for (const TStoredValue& value : values)
-        bytes.push_back(value.State == TStoredValueState::Stored ? value.Bytes : "<missing>");
+    for (const TProfileValue& value : values)
+        bytes.push_back(value.State == TProfileValueState::Stored ? value.Bytes : "<missing>");
     return bytes;
 }
 
@@ -1192,6 +1196,220 @@ TEST_F(MainFormTest, TheCloseQuestionOpensOverTheWindowAndShowsItsFocus)
     EXPECT_NEAR(questionCentreX, MainForm->Left() + MainForm->Width() / 2, 1);
     EXPECT_NEAR(questionCentreY, MainForm->Bottom() + MainForm->Height() / 2, 1);
     EXPECT_NE(focusedOk, plainOk) << "the button with the focus looks different";
+}
+
+// A row clicked with the mouse, as a user picks a kind.
+void ClickRow(int row)
+{
+    TListBox& list = *MainForm->ItemsListbox->ListBox();
+    TRect r = list.ItemRect(row);
+    int y = (r.Bottom + r.Top) / 2;
+    TestMousePress(list, mbLeft, 0, 20, y);
+    TestMouseRelease(list, mbLeft, 0, 20, y);
+    TestProcessEvents();
+}
+
+// Tab pressed until the named control has the focus.
+void TabTo(const std::string& name)
+{
+    for (int i = 0; i < 10 && FocusedControl() != name; ++i)
+        PressKey(VK_TAB);
+    ASSERT_EQ(FocusedControl(), name);
+}
+
+// Typed on whatever control has the focus.
+void TypeKeys(std::string_view text)
+{
+    TControl* focused = FocusedTControl();
+    ASSERT_NE(focused, nullptr);
+    TestTypeText(*focused, text);
+    TestProcessEvents();
+}
+
+// Runs SQL on the profile as another program would, and answers its rows.
+std::string ProfileSql(const fs::path& profile, const std::string& sql)
+{
+    return RunChild(ShellCommand({ (HelperDir() / "profile_tool").string(), "sql", profile.string(), sql })).Output;
+}
+
+// A typo typed at the end of a path and taken back with BackSpace leaves the value as it
+// was loaded: Apply checks what is stored, asks nothing and writes nothing new.
+TEST_F(MainFormTest, ATypoTakenBackLeavesThePathAsItWasLoaded)
+{
+    const std::string notUtf8 = D() + "/apps/cal\xE9";
+    FDir.Write("apps/cal\xE9", "program");
+    RawSet("DefaultMailExe", "/bin/true");
+    RawSet("DefaultNewsExe", notUtf8);
+    struct Case {
+        const char* What;
+        int Row;
+        const char* Typo;
+    } cases[] = {
+        { "Email's /bin/true, x typed at its end", 1, "x" },
+        { "FTP's empty path, q typed", 3, "q" },
+        { "a Newsgroups path that is not UTF-8, x typed at its end", 2, "x" },
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ClickRow(c.Row);
+        const BoundedString filled = MainForm->PathEdit->Text();
+        TabTo("PathEdit");
+        PressKey(VK_END);
+        TypeKeys(c.Typo);
+        EXPECT_EQ(MainForm->PathEdit->Text(), filled + c.Typo);
+        PressKey(VK_BACKSPACE);
+        EXPECT_EQ(MainForm->PathEdit->Text(), filled);
+        EXPECT_EQ(Rows().Strings(c.Row), ProgramKindNames[c.Row] + "\t" + filled);
+    }
+    // Questions are answered, so that what a wrong Apply writes shows below.
+    for (int i = 0; i < 10; ++i)
+        AnswerNextModal(PressModalResult(mrOK));
+    ClickApply();
+    EXPECT_EQ(AskedQuestions(), std::vector<Question> {});
+    std::vector<std::string> expected(15, "");
+    expected[3] = "/bin/true";
+    expected[6] = notUtf8;
+    std::vector<std::string> after = StoredBytes();
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(Hex(after[i]), Hex(expected[i])) << Keys[i / 3][i % 3];
+}
+
+// The user changes one value; another program has stored a newer value since the window
+// loaded, and values of other types than text. Apply writes the one value, leaves the
+// others as they are stored now, creates the keys that are missing, and the window then
+// shows what is stored.
+TEST_F(MainFormTest, ApplyWritesWhatTheUserChangedAndLeavesTheRestAsStoredNow)
+{
+    // Made by another program, with a table that also takes NULL.
+    ASSERT_EQ(ProfileSql(FProfile,
+                  "PRAGMA application_id = 1112689750;"
+                  " CREATE TABLE profile (application TEXT NOT NULL, key TEXT NOT NULL, value BLOB,"
+                  " PRIMARY KEY (application, key)) WITHOUT ROWID;"
+                  " INSERT INTO profile VALUES ('WPURLDEFAULTSETTINGS', 'DefaultBrowserExe', CAST('onpath' AS BLOB)),"
+                  " ('WPURLDEFAULTSETTINGS', 'DefaultParameters', 0.30000000000000004),"
+                  " ('WPURLDEFAULTSETTINGS', 'DefaultNewsParameters', 42),"
+                  " ('WPURLDEFAULTSETTINGS', 'DefaultFTPParameters', 'text'),"
+                  " ('WPURLDEFAULTSETTINGS', 'DefaultIRCParameters', NULL)"),
+        "");
+    Start();
+    EXPECT_EQ(Rows().Strings(0), "Web Browser\tonpath");
+    RawSet("DefaultBrowserExe", "/bin/sh");
+    ClickRow(1);
+    TabTo("ParametersEdit");
+    TypeKeys("-n");
+    ClickApply();
+    EXPECT_EQ(AskedQuestions(), std::vector<Question> {});
+    EXPECT_FALSE(MainForm->Modified());
+    EXPECT_EQ(ProfileSql(FProfile, "SELECT key, typeof(value), quote(value) FROM profile ORDER BY key"),
+        "DefaultBrowserExe|blob|X'2F62696E2F7368'\n"
+        "DefaultFTPExe|blob|X''\n"
+        "DefaultFTPParameters|text|'text'\n"
+        "DefaultFTPWorkingDir|blob|X''\n"
+        "DefaultIRCExe|blob|X''\n"
+        "DefaultIRCParameters|null|NULL\n"
+        "DefaultIRCWorkingDir|blob|X''\n"
+        "DefaultMailExe|blob|X''\n"
+        "DefaultMailParameters|blob|X'2D6E'\n"
+        "DefaultMailWorkingDir|blob|X''\n"
+        "DefaultNewsExe|blob|X''\n"
+        "DefaultNewsParameters|integer|42\n"
+        "DefaultNewsWorkingDir|blob|X''\n"
+        "DefaultParameters|real|3.00000000000000044408e-01\n"
+        "DefaultWorkingDir|blob|X''\n");
+    EXPECT_EQ(Rows().Strings(0), "Web Browser\t/bin/sh") << "the window shows what is stored";
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_EQ(Edits(), "||-n");
+    ClickRow(0);
+    EXPECT_EQ(Edits(), "/bin/sh||0.3");
+}
+
+// The profile cannot be read at start-up. The window says so once and shows empty
+// values; once the profile can be read again, Apply writes what the user typed and
+// leaves the other fourteen values as they are stored.
+TEST_F(MainFormTest, AProfileThatCannotBeReadIsSaidOnceAndLeftAsStored)
+{
+    struct Case {
+        const char* What;
+        const char* Access; // the profile's path as USER_INI names it, below the row's folder
+        std::function<void(const fs::path& dir, const fs::path& profile)> Make;
+        std::function<void(const fs::path& dir, const fs::path& profile)> Repair;
+        const char* Error;
+    };
+    const std::string journalSuffix = "-journal";
+    auto linkToProfile = [](const fs::path& at) { fs::create_directory_symlink("real", at); };
+    const Case cases[] = {
+        { "a symlink loop for the profile's folder", "loop/p.db",
+            [](const fs::path& dir, const fs::path&) { fs::create_symlink("loop", dir / "loop"); },
+            [&](const fs::path& dir, const fs::path&) {
+                fs::remove(dir / "loop");
+                linkToProfile(dir / "loop");
+            },
+            "0000000E" },
+        { "a regular file for the profile's folder", "plain/p.db",
+            [](const fs::path& dir, const fs::path&) { std::ofstream(dir / "plain") << "x"; },
+            [&](const fs::path& dir, const fs::path&) {
+                fs::remove(dir / "plain");
+                linkToProfile(dir / "plain");
+            },
+            "0000000E" },
+        { "a hot journal of another user", "real/p.db",
+            [&](const fs::path&, const fs::path& profile) {
+                std::string tool = (HelperDir() / "profile_tool").string();
+                ASSERT_NE(RunChild(ShellCommand({ tool, "diemidwrite", profile.string(), App })).ExitCode, 0);
+                ASSERT_EQ(::chown((profile.string() + journalSuffix).c_str(), 65534, 65534), 0);
+            },
+            [&](const fs::path&, const fs::path& profile) {
+                ASSERT_EQ(::chown((profile.string() + journalSuffix).c_str(), 0, 0), 0);
+            },
+            "00000308" },
+        { "a FIFO at the journal's path", "real/p.db",
+            [&](const fs::path&, const fs::path& profile) {
+                ASSERT_EQ(::mkfifo((profile.string() + journalSuffix).c_str(), 0600), 0);
+            },
+            [&](const fs::path&, const fs::path& profile) { fs::remove(profile.string() + journalSuffix); },
+            "0000000E" },
+    };
+    std::vector<std::string>& errors = RecordErrorBoxes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        FProfile = dir.Path() / "real" / "p.db";
+        std::vector<std::string> values;
+        {
+            ScopedEnv userIni("USER_INI", FProfile.c_str());
+            values = StoreFifteenValues();
+        }
+        ScopedEnv userIni("USER_INI", (dir.Path() / c.Access).c_str());
+        c.Make(dir.Path(), FProfile);
+        errors.clear();
+        TFifoDeadline deadline(FProfile.string() + journalSuffix, std::chrono::seconds(20));
+        Start();
+        EXPECT_FALSE(deadline.Finish()) << "start-up waited on the journal's path";
+        EXPECT_EQ(errors, std::vector<std::string> { std::string("Critical Error: Error reading INI [WPURLDEFAULTSETTINGS] rc = ")
+                              + c.Error
+                              + "\r\nThe values that could not be read are shown empty. Apply leaves them as they are"
+                                " stored unless you change them." });
+        EXPECT_EQ(Edits(), "||");
+        EXPECT_EQ(Rows().Strings(1), "Email\t");
+
+        c.Repair(dir.Path(), FProfile);
+        ClickRow(1);
+        TabTo("ParametersEdit");
+        TypeKeys("-n");
+        ClickApply();
+        EXPECT_EQ(AskedQuestions(), std::vector<Question> {}) << "no path was read, so none was checked";
+        values[5] = "-n";
+        ScopedEnv readable("USER_INI", FProfile.c_str());
+        EXPECT_EQ(StoredBytes(), values);
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(Edits(), values[3] + "|" + values[4] + "|-n") << "the window shows what is stored";
+        EXPECT_EQ(Rows().Strings(0), "Web Browser\t" + values[0]);
+        FApplication.reset();
+        MainForm = nullptr;
+        ClearModalAnswers();
+        RunExitProcedures();
+    }
 }
 
 // The initialisations as they run, seen from inside: every class a unit registers and

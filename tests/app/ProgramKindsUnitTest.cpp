@@ -2,11 +2,13 @@
 
 #include "ChildProcess.h"
 #include "TestSupport.h"
+#include "platform/core/Profile.h"
 #include "platform/core/SysUtils.h"
 #include "support/ProfileAndListUnit.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,18 @@ const char* const Keys[ProgramKindCount][3] = {
     { "DefaultIRCExe", "DefaultIRCWorkingDir", "DefaultIRCParameters" },
 };
 
-BoundedString Stored(const char* key) { return GetUserProfileString("WPURLDEFAULTSETTINGS", key, "<missing>"); }
+const char* const App = "WPURLDEFAULTSETTINGS";
+
+BoundedString Stored(const char* key) { return GetUserProfileString(App, key, "<missing>"); }
+
+std::vector<TProfileValue> Query(std::initializer_list<const char*> keys)
+{
+    std::vector<TProfileValue> values;
+    for (const char* key : keys)
+        values.push_back({ key, TProfileValueState::Unreadable, {} });
+    EXPECT_EQ(GetUserProfileValues(App, values), 0u);
+    return values;
+}
 
 // A distinct value for every (kind, field) pair.
 BoundedString ValueFor(int kind, int field, const char* tag) { return BoundedString(tag) + IntToStr(kind * 10 + field); }
@@ -36,6 +49,12 @@ protected:
     {
         ProgramSettings = {};
         LoadedSettings = {};
+    }
+
+    // Runs SQL on the profile as another program would, and answers its rows.
+    std::string ProfileSql(const std::string& sql) const
+    {
+        return RunChild(ShellCommand({ (HelperDir() / "profile_tool").string(), "sql", FProfile.string(), sql })).Output;
     }
 
     void FillWorkingCopy(const char* tag)
@@ -123,24 +142,51 @@ TEST_F(ProgramKindsUnitTest, ReadWriteReadIsStableAndCreatesAllKeys)
 TEST_F(ProgramKindsUnitTest, WritingKeepsTheStoredBytesOfWhatWasNotChanged)
 {
     const std::string longPath(300, 'p');
-    SetUserProfileBytes("WPURLDEFAULTSETTINGS", "DefaultMailExe", longPath);
-    SetUserProfileBytes("WPURLDEFAULTSETTINGS", "DefaultMailParameters", std::string("-a\0-b", 5));
+    const std::string withNul("-a\0-b", 5);
+    ASSERT_EQ(PrfWriteProfileData(HINI_USERPROFILE, App, "DefaultMailExe", longPath.data(), 300), TRUE);
+    ASSERT_EQ(PrfWriteProfileData(HINI_USERPROFILE, App, "DefaultMailParameters", withNul.data(), 5), TRUE);
     EXPECT_EQ(ReadAllProgramSettings(), 0u);
     EXPECT_EQ(ProgramSettings[1].Path, BoundedString(255, 'p'));
     ProgramSettings[3].Parameters = "changed";
     WriteAllProgramSettings();
-    std::vector<TStoredValue> values;
-    GetUserProfileValues("WPURLDEFAULTSETTINGS", { "DefaultMailExe", "DefaultMailParameters", "DefaultFTPParameters",
-        "DefaultIRCExe" }, values);
+    std::vector<TProfileValue> values = Query({ "DefaultMailExe", "DefaultMailParameters", "DefaultFTPParameters",
+        "DefaultIRCExe" });
     EXPECT_EQ(values[0].Bytes, longPath);
-    EXPECT_EQ(values[1].Bytes, std::string("-a\0-b", 5));
+    EXPECT_EQ(values[1].Bytes, withNul);
     EXPECT_EQ(values[2].Bytes, "changed");
-    EXPECT_EQ(values[3].State, TStoredValueState::Stored) << "a missing key is written as the empty text";
+    EXPECT_EQ(values[3].State, TProfileValueState::Stored) << "a missing key is written as the empty text";
 
     // A value shortened by the user is written as the user left it.
     ProgramSettings[1].Path = BoundedString(10, 'p');
     WriteAllProgramSettings();
     EXPECT_EQ(Stored("DefaultMailExe"), BoundedString(10, 'p'));
+}
+
+// Another program changes the profile between loading and writing: what the user did
+// not change is left as it is then, type and all; a key that is gone is made again.
+TEST_F(ProgramKindsUnitTest, WritingLeavesWhatWasNotChangedAsItIsStoredNow)
+{
+    FillWorkingCopy("loaded");
+    WriteAllProgramSettings();
+    EXPECT_EQ(ReadAllProgramSettings(), 0u);
+    ProgramSettings[1].Parameters = "typed";
+    ASSERT_EQ(ProfileSql("UPDATE profile SET value = CASE key"
+                         " WHEN 'DefaultBrowserExe' THEN 'newer text'"
+                         " WHEN 'DefaultNewsExe' THEN 0.30000000000000004"
+                         " WHEN 'DefaultFTPExe' THEN 42"
+                         " WHEN 'DefaultMailParameters' THEN 'newer too' ELSE value END;"
+                         " DELETE FROM profile WHERE key = 'DefaultIRCWorkingDir'"),
+        "");
+    WriteAllProgramSettings();
+    EXPECT_EQ(ProfileSql("SELECT key, typeof(value), quote(value) FROM profile WHERE key IN ('DefaultBrowserExe',"
+                         " 'DefaultNewsExe', 'DefaultFTPExe', 'DefaultMailParameters', 'DefaultIRCWorkingDir',"
+                         " 'DefaultIRCExe') ORDER BY key"),
+        "DefaultBrowserExe|text|'newer text'\n"
+        "DefaultFTPExe|integer|42\n"
+        "DefaultIRCExe|blob|X'6C6F616465643430'\n"
+        "DefaultIRCWorkingDir|blob|X''\n"
+        "DefaultMailParameters|blob|X'7479706564'\n"
+        "DefaultNewsExe|real|3.00000000000000044408e-01\n");
 }
 
 TEST_F(ProgramKindsUnitTest, WhatCouldNotBeReadIsNotWrittenUnlessChanged)

@@ -154,6 +154,74 @@ TEST_F(XvfbProgramTest, AltF4AsksTheCloseQuestionWithoutAWindowManager)
     EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
 }
 
+// Two instances on one profile, each driven by keys: B saves a Web Browser path, then A,
+// open since before, changes only the Email parameters and applies. B's path survives,
+// and every key exists afterwards.
+TEST_F(XvfbProgramTest, TwoInstancesOnOneProfileKeepEachOthersValues)
+{
+    auto start = [this](TLineChild& program) {
+        return program.Start(Environment() + "BRELVANITE_REPORT_FIRST_PAINT=1 timeout 120 "
+                   + ShellQuote(ProgramPath().string()) + " ; echo exit $?")
+            && program.WaitFor("first-paint");
+    };
+    auto windows = [this] {
+        std::vector<std::string> ids;
+        std::string found = Xdotool("search --sync --name '^Brelvanar$'").Output;
+        for (std::size_t at = 0, end; (end = found.find('\n', at)) != std::string::npos; at = end + 1)
+            ids.push_back(found.substr(at, end - at));
+        return ids;
+    };
+    TLineChild a;
+    ASSERT_TRUE(start(a));
+    const std::vector<std::string> before = windows();
+    ASSERT_FALSE(before.empty());
+    const std::string windowA = before.front();
+    TLineChild b;
+    ASSERT_TRUE(start(b));
+    std::string windowB;
+    for (const std::string& id : windows())
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            windowB = id;
+    ASSERT_FALSE(windowB.empty()) << "the second window was not found";
+
+    // B: the browser's path, then Tab to Apply and Space (the path exists, so nothing is
+    // asked), and Esc closes. Space presses the button as its key comes up, before Esc;
+    // Apply's mnemonic would press it on a timer, which Esc could overtake.
+    ASSERT_EQ(Xdotool("windowfocus --sync " + windowB).ExitCode, 0);
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+p").ExitCode, 0);
+    ASSERT_EQ(Xdotool("type --delay 10 /bin/sh").ExitCode, 0);
+    ASSERT_EQ(Xdotool("key Tab Tab Tab Tab Tab space Escape").ExitCode, 0);
+    std::string rest = b.Finish();
+    EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
+
+    // A: the Email row, its parameters, Tab to Apply and Space, Esc closes.
+    ASSERT_EQ(Xdotool("windowfocus --sync " + windowA).ExitCode, 0);
+    ASSERT_EQ(Xdotool("key Down").ExitCode, 0);
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+t").ExitCode, 0);
+    ASSERT_EQ(Xdotool("type --delay 10 -- -n").ExitCode, 0);
+    ASSERT_EQ(Xdotool("key Tab space Escape").ExitCode, 0);
+    rest = a.Finish();
+    EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
+
+    ScopedEnv profile("USER_INI", (FDir.Path() / "p.db").c_str());
+    const char* const keys[] = { "DefaultBrowserExe", "DefaultWorkingDir", "DefaultParameters", "DefaultMailExe",
+        "DefaultMailWorkingDir", "DefaultMailParameters", "DefaultNewsExe", "DefaultNewsWorkingDir",
+        "DefaultNewsParameters", "DefaultFTPExe", "DefaultFTPWorkingDir", "DefaultFTPParameters", "DefaultIRCExe",
+        "DefaultIRCWorkingDir", "DefaultIRCParameters" };
+    std::vector<TProfileValue> values;
+    for (const char* key : keys)
+        values.push_back({ key, TProfileValueState::Unreadable, {} });
+    ASSERT_EQ(GetUserProfileValues("WPURLDEFAULTSETTINGS", values), 0u);
+    std::string stored;
+    for (const TProfileValue& value : values)
+        stored += std::string(value.Key) + "=" + (value.State == TProfileValueState::Stored ? value.Bytes : "<missing>")
+            + "\n";
+    EXPECT_EQ(stored,
+        "DefaultBrowserExe=/bin/sh\nDefaultWorkingDir=\nDefaultParameters=\nDefaultMailExe=\nDefaultMailWorkingDir=\n"
+        "DefaultMailParameters=-n\nDefaultNewsExe=\nDefaultNewsWorkingDir=\nDefaultNewsParameters=\nDefaultFTPExe=\n"
+        "DefaultFTPWorkingDir=\nDefaultFTPParameters=\nDefaultIRCExe=\nDefaultIRCWorkingDir=\nDefaultIRCParameters=\n");
+}
+
 TEST_F(XvfbProgramTest, StartUpToFirstPaintAgainstABareWindow)
 {
     const int runs = 7;

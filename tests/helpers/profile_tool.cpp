@@ -5,6 +5,12 @@
 //                                             stores raw bytes, as another program may
 //   profile_tool write <app> <key> <value>    prints "ok" or "fail XXXXXXXX"
 //   profile_tool read <app> <key> <default>   prints the value read
+//   profile_tool values <app> <key>...        reads the keys in one go and prints the
+//                                             error id in hex, then per key "S:<hex>",
+//                                             "M" (missing) or "U" (unreadable)
+//   profile_tool sql <file> <statements>      runs SQL on the file as another program
+//                                             would and prints each row of the last
+//                                             statement, its columns joined by "|"
 //   profile_tool writemany <app> <prefix> <count>
 //                                             writes <prefix><i> = "value <i>", prints "ok"
 //   profile_tool diemidwrite <file> <app>     overwrites every value of App in a
@@ -30,6 +36,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -103,6 +110,59 @@ int Read(const char* application, const char* key, const char* defaultValue)
     ULONG count = PrfQueryProfileString(HINI_USERPROFILE, application, key, defaultValue, buffer, sizeof buffer);
     std::printf("%.*s\n", count > 0 ? static_cast<int>(count - 1) : 0, buffer);
     return 0;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char ch : bytes) {
+        hex += digits[ch >> 4];
+        hex += digits[ch & 15];
+    }
+    return hex;
+}
+
+int Values(const char* application, char** keys, int count)
+{
+    std::vector<TProfileValue> values(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        values[static_cast<std::size_t>(i)].Key = keys[i];
+    ERRORID error = PrfQueryProfileValues(HINI_USERPROFILE, application, values.data(), static_cast<ULONG>(count));
+    std::printf("%08X", static_cast<unsigned>(error));
+    for (const TProfileValue& value : values) {
+        switch (value.State) {
+        case TProfileValueState::Stored:
+            std::printf(" S:%s", Hex(value.Bytes).c_str());
+            break;
+        case TProfileValueState::Missing:
+            std::printf(" M");
+            break;
+        case TProfileValueState::Unreadable:
+            std::printf(" U");
+            break;
+        }
+    }
+    std::printf("\n");
+    return 0;
+}
+
+int Sql(const char* file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto printRow = [](void*, int columns, char** texts, char**) {
+        for (int i = 0; i < columns; ++i)
+            std::printf("%s%s", i ? "|" : "", texts[i] ? texts[i] : "<null>");
+        std::printf("\n");
+        return 0;
+    };
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, sql, printRow, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        std::printf("error %s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? 0 : 1;
 }
 
 int WriteMany(const char* application, const char* prefix, int count)
@@ -184,8 +244,12 @@ int main(int argc, char** argv)
         return DieMidWrite(argv[2], argv[3]);
     if (command == "writeseq" && argc == 7)
         return WriteSequence(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atol(argv[6]));
+    if (command == "values" && argc >= 4)
+        return Values(argv[2], argv + 3, argc - 3);
+    if (command == "sql" && argc == 4)
+        return Sql(argv[2], argv[3]);
     if (command == "writemany" && argc == 5)
         return WriteMany(argv[2], argv[3], std::atoi(argv[4]));
-    std::fprintf(stderr, "usage: profile_tool lock|failon|rawset|write|read|writemany|diemidwrite|writeseq ...\n");
+    std::fprintf(stderr, "usage: profile_tool lock|failon|rawset|write|read|values|sql|writemany|diemidwrite|writeseq ...\n");
     return 2;
 }

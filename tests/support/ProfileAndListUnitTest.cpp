@@ -112,29 +112,42 @@ TEST_F(ProfileAndListUnitTest, FailedWriteRaisesWithTheErrorId)
     EXPECT_EQ(ReadFileBytes(FDir.Path() / "junk.ini"), "not a database");
 }
 
-TEST_F(ProfileAndListUnitTest, BytesGoInAndOutWholeAndFailLikeAText)
+TEST_F(ProfileAndListUnitTest, ValuesComeOutWholeInOneGo)
 {
     const std::string bytes = std::string("x\0y", 3) + std::string(300, 'z') + "\xE9\xFF";
-    SetUserProfileBytes(App, "Bytes", bytes);
-    SetUserProfileBytes(App, "Empty", std::string_view());
-    std::vector<TStoredValue> values;
-    EXPECT_EQ(GetUserProfileValues(App, { "Bytes", "Empty", "Missing" }, values), 0u);
-    ASSERT_EQ(values.size(), 3u);
-    EXPECT_EQ(values[0].State, TStoredValueState::Stored);
+    ASSERT_EQ(PrfWriteProfileData(HINI_USERPROFILE, App.Data(), "Bytes", bytes.data(), static_cast<ULONG>(bytes.size())),
+        TRUE);
+    SetUserProfileString(App, "Empty", "");
+    std::vector<TProfileValue> values { { "Bytes", TProfileValueState::Unreadable, {} },
+        { "Empty", TProfileValueState::Unreadable, {} }, { "Missing", TProfileValueState::Unreadable, {} } };
+    EXPECT_EQ(GetUserProfileValues(App, values), 0u);
+    EXPECT_EQ(values[0].State, TProfileValueState::Stored);
     EXPECT_EQ(values[0].Bytes, bytes);
-    EXPECT_EQ(values[1].State, TStoredValueState::Stored) << "an empty value is a value";
+    EXPECT_EQ(values[1].State, TProfileValueState::Stored) << "an empty value is a value";
     EXPECT_EQ(values[1].Bytes, "");
-    EXPECT_EQ(values[2].State, TStoredValueState::Missing);
+    EXPECT_EQ(values[2].State, TProfileValueState::Missing);
 
     FDir.Write("junk.ini", "not a database");
     ScopedEnv junk("USER_INI", (FDir.Path() / "junk.ini").c_str());
-    EXPECT_EQ(GetUserProfileValues(App, { "Bytes" }, values), 0x1Au);
-    EXPECT_EQ(values[0].State, TStoredValueState::Unreadable);
+    EXPECT_EQ(GetUserProfileValues(App, values), 0x1Au);
+    EXPECT_EQ(values[0].State, TProfileValueState::Unreadable);
+}
+
+TEST_F(ProfileAndListUnitTest, AddWritesOnlyWhereNoValueIsStoredAndFailsLikeSet)
+{
+    SetUserProfileString(App, "Stored", "kept");
+    AddUserProfileString(App, "Stored", "");
+    AddUserProfileString(App, "New", "");
+    EXPECT_EQ(GetUserProfileString(App, "Stored", "<missing>"), "kept");
+    EXPECT_EQ(GetUserProfileString(App, "New", "<missing>"), "");
+
+    FDir.Write("junk.ini", "not a database");
+    ScopedEnv junk("USER_INI", (FDir.Path() / "junk.ini").c_str());
     try {
-        SetUserProfileBytes(App, "Bytes", bytes);
+        AddUserProfileString(App, "New", "");
         FAIL() << "the refused write raised nothing";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Error writing INI [WPURLDEFAULTSETTINGS/Bytes] rc = 0000001A");
+        EXPECT_EQ(e.Message(), "Error writing INI [WPURLDEFAULTSETTINGS/New] rc = 0000001A");
     }
 }
 

@@ -1,18 +1,20 @@
 #include "platform/core/Profile.h"
 
 #include "ChildProcess.h"
+#include "FifoDeadline.h"
 #include "TestSupport.h"
 #include "helpers/ProfileSequence.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -486,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ProfileForeignFileTest, ::testing::ValuesIn(Fore
         return name;
     });
 
-TEST_F(ProfileTest, ForeignDatabaseWithAHotJournalIsNotRolledBackByAReader)
+TEST_F(ProfileTest, ForeignDatabaseWithAHotJournalIsNotRolledBackByAReaderOrAWriter)
 {
     {
         TRawDatabase raw(FProfile);
@@ -498,9 +500,268 @@ TEST_F(ProfileTest, ForeignDatabaseWithAHotJournalIsNotRolledBackByAReader)
     const std::string file = ReadFileBytes(FProfile);
     const std::string journal = ReadFileBytes(Journal());
     EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("d"));
-    EXPECT_NE(QueryMany({ "Key" }).Error, 0u);
+    EXPECT_EQ(QueryMany({ "Key" }).Error, static_cast<ERRORID>(SQLITE_NOTADB));
+    EXPECT_FALSE(Write("Key", "ours"));
+    EXPECT_EQ(WinGetLastError(0), static_cast<ERRORID>(SQLITE_NOTADB));
     EXPECT_EQ(ReadFileBytes(FProfile), file);
     EXPECT_EQ(ReadFileBytes(Journal()), journal);
+}
+
+// Where a profile's path cannot be reached, a read says so; only a path that names
+// nothing means that there is no profile yet.
+TEST_F(ProfileTest, OnlyAPathThatNamesNothingMeansNoProfile)
+{
+    struct Case {
+        const char* What;
+        std::function<fs::path(const fs::path& dir)> Make; // answers the profile's path
+        ERRORID Error;
+        const char* Described;
+    } cases[] = {
+        { "no file", [](const fs::path& dir) { return dir / "p.db"; }, 0, "M M" },
+        { "no folder", [](const fs::path& dir) { return dir / "none" / "p.db"; }, 0, "M M" },
+        { "symlink loop at the profile's path",
+            [](const fs::path& dir) {
+                fs::create_symlink("p.db", dir / "p.db");
+                return dir / "p.db";
+            },
+            SQLITE_CANTOPEN, "U U" },
+        { "symlink loop for its folder",
+            [](const fs::path& dir) {
+                fs::create_symlink("loop", dir / "loop");
+                return dir / "loop" / "p.db";
+            },
+            SQLITE_CANTOPEN, "U U" },
+        { "a regular file for its folder",
+            [](const fs::path& dir) {
+                std::ofstream(dir / "plain") << "x";
+                return dir / "plain" / "p.db";
+            },
+            SQLITE_CANTOPEN, "U U" },
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ScopedEnv userIni("USER_INI", c.Make(dir.Path()).c_str());
+        TBatch batch = QueryMany({ "A", "B" });
+        EXPECT_EQ(batch.Error, c.Error) << c.What;
+        EXPECT_EQ(Describe(batch), c.Described) << c.What;
+    }
+}
+
+bool RunningAsRootWithSetpriv()
+{
+    return std::system("id -u | grep -qx 0") == 0 && std::system("command -v setpriv >/dev/null 2>&1") == 0;
+}
+
+// Root searches every folder, so a folder that may not be searched is shown with a
+// reader that runs as the unprivileged user "nobody".
+TEST_F(ProfileTest, AFolderThatMayNotBeSearchedIsAReadFailure)
+{
+    if (!RunningAsRootWithSetpriv())
+        GTEST_SKIP() << "needs root and setpriv to start a process as another user";
+    fs::permissions(FDir.Path(), fs::perms(0755));
+    fs::path tool = FDir.Path() / "profile_tool";
+    fs::copy_file(Tool(), tool);
+    fs::create_directory(FDir.Path() / "private");
+    fs::permissions(FDir.Path() / "private", fs::perms(0700));
+    struct Case {
+        const char* What;
+        fs::path Profile;
+        std::string Output;
+    } cases[] = {
+        { "a folder closed to the reader", FDir.Path() / "private" / "p.db", "0000000E U U\n" },
+        { "a folder that is not there", FDir.Path() / "none" / "p.db", "00000000 M M\n" },
+    };
+    for (const Case& c : cases) {
+        TChildResult read = RunChild(ShellCommand({ "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "env",
+            "ASAN_OPTIONS=detect_leaks=0", "USER_INI=" + c.Profile.string(), tool.string(), "values", App, "A", "B" }));
+        EXPECT_EQ(read.Output, c.Output) << c.What;
+    }
+}
+
+// A hot journal left beside the profile: what a reader and a writer do with it when it
+// is not the profile owner's alone. (Root owns the profile; "nobody" is another user.)
+TEST_F(ProfileTest, AHotJournalIsRolledBackOnlyWhenItIsTheOwnersAlone)
+{
+    struct Case {
+        const char* What;
+        std::function<void(const fs::path& journal)> Change;
+        ERRORID Error; // 0: rolled back and read
+    } cases[] = {
+        { "the owner's, writable by the owner only", [](const fs::path&) {}, 0 },
+        { "owned by another user",
+            [](const fs::path& journal) { ASSERT_EQ(::chown(journal.c_str(), 65534, 65534), 0); },
+            SQLITE_READONLY_ROLLBACK },
+        { "writable by the group", [](const fs::path& journal) { fs::permissions(journal, fs::perms(0664)); },
+            SQLITE_READONLY_ROLLBACK },
+        { "writable by everyone", [](const fs::path& journal) { fs::permissions(journal, fs::perms(0646)); },
+            SQLITE_READONLY_ROLLBACK },
+        { "a symlink to the owner's journal",
+            [](const fs::path& journal) {
+                fs::rename(journal, journal.string() + "-elsewhere");
+                fs::create_symlink(journal.filename().string() + "-elsewhere", journal);
+            },
+            SQLITE_CANTOPEN },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        ScopedEnv userIni("USER_INI", (dir.Path() / "p.db").c_str());
+        FProfile = dir.Path() / "p.db";
+        ASSERT_TRUE(Write("Key", "committed"));
+        fs::permissions(FProfile, fs::perms(0644));
+        KillWriterMidTransaction();
+        fs::permissions(Journal(), fs::perms(0644));
+        c.Change(Journal());
+        const std::string file = ReadFileBytes(FProfile);
+        const std::string journal = ReadFileBytes(Journal());
+
+        TBatch batch = QueryMany({ "Key" });
+        EXPECT_EQ(batch.Error, c.Error);
+        if (c.Error == 0) {
+            EXPECT_EQ(Describe(batch), "S:committed");
+            EXPECT_FALSE(fs::exists(fs::symlink_status(Journal()))) << "rolled back";
+            continue;
+        }
+        EXPECT_EQ(Describe(batch), "U");
+        EXPECT_FALSE(Write("Key", "new"));
+        EXPECT_EQ(WinGetLastError(0), c.Error);
+        EXPECT_TRUE(ReadFileBytes(FProfile) == file) << "the profile is left as it is";
+        EXPECT_TRUE(ReadFileBytes(Journal()) == journal) << "the journal is left as it is";
+    }
+}
+
+// Sets the process's umask for the life of the object.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : FOld(::umask(mask)) { }
+    ~ScopedUmask() { ::umask(FOld); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t FOld;
+};
+
+unsigned ModeOf(const fs::path& path) { return static_cast<unsigned>(fs::status(path).permissions()) & 07777; }
+
+TEST_F(ProfileTest, ANewProfileAndItsNewFoldersAreTheUsersAloneWhateverTheUmask)
+{
+    for (mode_t mask : { 0000, 0022, 0277 }) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        TempDir dir;
+        fs::create_directory(dir.Path() / "shared");
+        fs::permissions(dir.Path() / "shared", fs::perms(01777));
+        ScopedUmask umask(mask);
+        {
+            ScopedEnv noUserIni("USER_INI", nullptr);
+            ScopedEnv config("XDG_CONFIG_HOME", (dir.Path() / "config").c_str());
+            ASSERT_TRUE(Write("Key", "v"));
+        }
+        EXPECT_EQ(ModeOf(dir.Path() / "config"), 0700u);
+        EXPECT_EQ(ModeOf(dir.Path() / "config" / "brelvanite"), 0700u);
+        EXPECT_EQ(ModeOf(dir.Path() / "config" / "brelvanite" / "user-profile.db"), 0600u);
+
+        ScopedEnv userIni("USER_INI", (dir.Path() / "shared" / "mine" / "p.db").c_str());
+        ASSERT_TRUE(Write("Key", "v"));
+        EXPECT_EQ(ModeOf(dir.Path() / "shared"), 01777u) << "a folder that was there is left as it is";
+        EXPECT_EQ(ModeOf(dir.Path() / "shared" / "mine"), 0700u);
+        EXPECT_EQ(ModeOf(dir.Path() / "shared" / "mine" / "p.db"), 0600u);
+        EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("v"));
+    }
+}
+
+TEST_F(ProfileTest, AJournalPathThatIsNoFileIsAReadFailureAtOnce)
+{
+    struct Case {
+        const char* What;
+        std::function<void(const fs::path& journal)> Make;
+    } cases[] = {
+        { "a FIFO", [](const fs::path& journal) { ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0); } },
+        { "a directory", [](const fs::path& journal) { fs::create_directory(journal); } },
+        { "a symlink to a FIFO",
+            [](const fs::path& journal) {
+                ASSERT_EQ(::mkfifo((journal.string() + "-fifo").c_str(), 0600), 0);
+                fs::create_symlink(journal.filename().string() + "-fifo", journal);
+            } },
+    };
+    ASSERT_TRUE(Write("Key", "stored"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Make(Journal());
+        const fs::path fifo = fs::is_symlink(Journal()) ? fs::path(Journal().string() + "-fifo") : Journal();
+        TFifoDeadline deadline(fifo, std::chrono::seconds(20));
+        TBatch batch = QueryMany({ "Key" });
+        const bool written = Write("Key", "new");
+        const ERRORID writeError = WinGetLastError(0);
+        EXPECT_FALSE(deadline.Finish()) << "the profile's journal was opened and waited on";
+        EXPECT_EQ(batch.Error, static_cast<ERRORID>(SQLITE_CANTOPEN));
+        EXPECT_EQ(Describe(batch), "U");
+        EXPECT_FALSE(written);
+        EXPECT_EQ(writeError, static_cast<ERRORID>(SQLITE_CANTOPEN));
+        fs::remove(Journal());
+        fs::remove(Journal().string() + "-fifo");
+        EXPECT_EQ(Describe(QueryMany({ "Key" })), "S:stored");
+    }
+}
+
+// The profile's path is a link to a file in another folder: the journal that counts is
+// the one beside that file, where SQLite looks for it.
+TEST_F(ProfileTest, TheJournalOfALinkedProfileIsTheOneBesideItsFile)
+{
+    struct Case {
+        const char* What;
+        std::function<void(const fs::path& journal)> Make;
+        ERRORID Error;
+    } cases[] = {
+        { "a FIFO", [](const fs::path& journal) { ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0); }, SQLITE_CANTOPEN },
+        { "a hot journal of another user",
+            [this](const fs::path& journal) {
+                KillWriterMidTransaction();
+                ASSERT_EQ(::chown(journal.c_str(), 65534, 65534), 0);
+            },
+            SQLITE_READONLY_ROLLBACK },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        FProfile = dir.Path() / "real" / "p.db";
+        {
+            ScopedEnv userIni("USER_INI", FProfile.c_str());
+            ASSERT_TRUE(Write("Key", "stored"));
+        }
+        fs::create_symlink(FProfile, dir.Path() / "link.db");
+        ScopedEnv userIni("USER_INI", (dir.Path() / "link.db").c_str());
+        c.Make(Journal());
+        TFifoDeadline deadline(Journal(), std::chrono::seconds(20));
+        TBatch batch = QueryMany({ "Key" });
+        EXPECT_FALSE(deadline.Finish()) << "the journal was opened and waited on";
+        EXPECT_EQ(batch.Error, c.Error);
+        EXPECT_EQ(Describe(batch), "U");
+    }
+}
+
+TEST_F(ProfileTest, AddingLeavesAStoredValueOfAnyTypeAsItIs)
+{
+    ASSERT_TRUE(Write("Blob", "bytes"));
+    TRawDatabase(FProfile).Exec("INSERT INTO profile VALUES ('" + std::string(App) + "', 'Real', 0.30000000000000004),"
+        " ('" + App + "', 'Integer', 42), ('" + App + "', 'Text', 'text')");
+    auto stored = [this](const char* key) {
+        return TRawDatabase(FProfile).Text("SELECT typeof(value) || ':' || quote(value) FROM profile WHERE application = '"
+            + std::string(App) + "' AND key = '" + key + "'");
+    };
+    const std::vector<std::pair<const char*, std::string>> expected = {
+        { "Blob", "blob:X'6279746573'" },
+        { "Real", "real:3.00000000000000044408e-01" },
+        { "Integer", "integer:42" },
+        { "Text", "text:'text'" },
+        { "Missing", "blob:X''" },
+    };
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(PrfAddProfileString(HINI_USERPROFILE, App, key, ""), TRUE) << key;
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(stored(key), value) << key;
+    EXPECT_EQ(PrfAddProfileString(HINI_USERPROFILE, App, nullptr, ""), FALSE);
+    EXPECT_EQ(WinGetLastError(0), static_cast<ERRORID>(SQLITE_MISUSE));
 }
 
 TEST_F(ProfileTest, ParentPathThatIsAFileFailsWithCantOpen)
