@@ -155,7 +155,7 @@ void TApplication::HandleException(std::exception_ptr error)
             QMessageBox::Yes | QMessageBox::No);
         box.setInformativeText(QStringLiteral("End the program?"));
         box.setDefaultButton(QMessageBox::No);
-        end = box.exec() == QMessageBox::Yes;
+        end = ExecToolkitDialog(box) == QMessageBox::Yes;
     }
     if (end)
         Terminate();

@@ -6,6 +6,7 @@
 #include "platform/widgets/CaptionTextPrivate.h"
 #include "platform/widgets/ControlsPrivate.h"
 #include "platform/widgets/Edits.h"
+#include "platform/widgets/FormsPrivate.h"
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/StdCtrls.h"
 
@@ -122,7 +123,7 @@ bool RunQtFileDialog(const TFileDialogSetup& setup, std::string& chosen)
         dialog.setDirectory(ToQString(setup.Directory));
     if (!setup.FileName.empty())
         dialog.selectFile(ToQString(setup.FileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecToolkitDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     chosen = FromQString(dialog.selectedFiles().first());
     return true;
