@@ -21,6 +21,8 @@
 
 namespace {
 
+int GExitCode = 0;
+
 TLastResortHook& LastResortHook()
 {
     static TLastResortHook hook;
@@ -116,12 +118,35 @@ std::unique_ptr<TFirstPaintProbe> MakeProbe()
     return probe;
 }
 
+// The toolkit has something to connect to when a platform is asked for or a display is
+// named; without either it could only fail, or run where nobody sees it.
+bool DisplayNamed()
+{
+    for (const char* name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" }) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+std::string ProgramName(int argc, char** argv)
+{
+    std::string path = argc > 0 && argv[0] ? argv[0] : "";
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace
 
 std::string LastResortText(const std::string& message)
 {
     return std::string(LastResortPrefix) + message + "\n" + LastResortClosing;
 }
+
+int ExitCode() noexcept { return GExitCode; }
+
+void SetExitCode(int code) noexcept { GExitCode = code; }
 
 TLastResortHook SetLastResortHook(TLastResortHook hook)
 {
@@ -135,12 +160,19 @@ int RunMainBlock(int& argc, char** argv, const std::function<void()>& block)
     // A scope that finds the toolkit up must leave it alone: the scope's clean-up
     // takes down whatever toolkit it finds, not only the one it brought up.
     std::optional<ToolkitScope> toolkit;
-    if (!ToolkitReady())
+    if (!ToolkitReady()) {
+        if (!DisplayNamed()) {
+            std::fprintf(stderr, "%s: no display could be opened: DISPLAY is not set\n", ProgramName(argc, argv).c_str());
+            return 1;
+        }
         toolkit.emplace(argc, argv);
+    }
     std::unique_ptr<TFirstPaintProbe> probe = MakeProbe();
     int exitCode = 0;
+    GExitCode = 0;
     try {
         block();
+        exitCode = GExitCode;
     } catch (...) {
         ShowLastResort(MessageOf(std::current_exception()));
         exitCode = 1;

@@ -361,6 +361,69 @@ INSTANTIATE_TEST_SUITE_P(Rows, XvfbModalRound,
         return name;
     });
 
+// "End the program?" answered Yes: the program ends because of the error, and says so
+// with its exit code.
+TEST_F(XvfbProgramTest, EndingTheProgramAfterAnErrorExitsNonZero)
+{
+    std::string profile = ShellQuote((FDir.Path() / "p.db").string());
+    std::string tool = ShellQuote((HelperDir() / "profile_tool").string());
+    ASSERT_EQ(RunChild("USER_INI=" + profile + " " + tool + " write WPURLDEFAULTSETTINGS DefaultBrowserExe ''").Output,
+        "ok\n");
+    ASSERT_EQ(RunChild(tool + " failon " + profile + " DefaultBrowserExe").ExitCode, 0);
+    TLineChild program;
+    std::string window = StartProgram(program);
+    ASSERT_FALSE(window.empty()) << "the program did not come up";
+    ASSERT_TRUE(WaitForInputFocus(window));
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+p").ExitCode, 0);
+    ASSERT_EQ(Xdotool("type --delay 10 /bin/sh").ExitCode, 0);
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+a").ExitCode, 0);
+    std::vector<std::string> seen { window };
+    ASSERT_FALSE(WaitForNewFocusedWindow("Critical Error", seen).empty());
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+y").ExitCode, 0);
+    std::string rest = program.Finish();
+    EXPECT_NE(rest.find("exit 1"), std::string::npos) << rest;
+}
+
+struct TNoDisplayRow {
+    const char* What;
+    const char* Environment;
+};
+
+// With no display to open the program says so and ends at once, instead of running on
+// an invisible platform where nobody can close it.
+TEST(ProgramWithoutDisplay, SaysSoAndEndsAtOnce)
+{
+    if (!fs::exists(ProgramPath()))
+        GTEST_SKIP() << "the program is not built at " << ProgramPath();
+    const TNoDisplayRow rows[] = {
+        { "DISPLAY not set", "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" },
+        { "DISPLAY empty", "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=" },
+    };
+    TempDir dir;
+    for (const TNoDisplayRow& row : rows) {
+        SCOPED_TRACE(row.What);
+        TChildResult result = RunChild(std::string(row.Environment) + " USER_INI="
+            + ShellQuote((dir.Path() / "p.db").string()) + " timeout 60 " + ShellQuote(ProgramPath().string())
+            + " 2>&1; echo exit $?");
+        EXPECT_NE(result.Output.find("no display could be opened"), std::string::npos) << result.Output;
+        EXPECT_EQ(result.Output.find("exit 0"), std::string::npos) << result.Output;
+        EXPECT_EQ(result.Output.find("exit 124"), std::string::npos) << "still running at the deadline";
+        EXPECT_FALSE(fs::exists(dir.Path() / "p.db"));
+    }
+}
+
+TEST(ProgramWithoutDisplay, RunsOnTheInvisiblePlatformWhenAskedTo)
+{
+    if (!fs::exists(ProgramPath()))
+        GTEST_SKIP() << "the program is not built at " << ProgramPath();
+    TempDir dir;
+    TLineChild program;
+    ASSERT_TRUE(program.Start("exec env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "
+        "BRELVANITE_REPORT_FIRST_PAINT=1 USER_INI=" + ShellQuote((dir.Path() / "p.db").string()) + " timeout 60 "
+        + ShellQuote(ProgramPath().string())));
+    EXPECT_TRUE(program.WaitFor("first-paint"));
+}
+
 TEST_F(XvfbProgramTest, StartUpToFirstPaintAgainstABareWindow)
 {
     const int runs = 7;
