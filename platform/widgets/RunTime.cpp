@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdio>
@@ -144,6 +147,24 @@ std::string LastResortText(const std::string& message)
     return std::string(LastResortPrefix) + message + "\n" + LastResortClosing;
 }
 
+bool LoadToolkitTranslations(const std::string& locale)
+{
+    static QPointer<QTranslator> loaded;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded);
+        delete loaded;
+    }
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(ToQString(locale)), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    loaded = translator;
+    return true;
+}
+
 int ExitCode() noexcept { return GExitCode; }
 
 void SetExitCode(int code) noexcept { GExitCode = code; }
@@ -166,6 +187,8 @@ int RunMainBlock(int& argc, char** argv, const std::function<void()>& block)
             return 1;
         }
         toolkit.emplace(argc, argv);
+        // Without translations for the locale the toolkit speaks English, as before.
+        [[maybe_unused]] bool translated = LoadToolkitTranslations(FromQString(QLocale::system().name()));
     }
     std::unique_ptr<TFirstPaintProbe> probe = MakeProbe();
     int exitCode = 0;

@@ -21,6 +21,12 @@
 // after that first paint (the line "screenshot" follows it).
 int RunMainBlock(int& argc, char** argv, const std::function<void()>& block);
 
+// Puts the toolkit's own translations for the locale (a name such as "de_DE") in place
+// of those loaded before, so that its standard dialogs (the file dialog, the error
+// boxes) speak the user's language; RunMainBlock loads those of the user's locale once
+// it has brought the toolkit up. False when the system has none for that locale.
+bool LoadToolkitTranslations(const std::string& locale);
+
 // The code the program ends with when its block returns; 0 from the start of the block
 // on. Whatever ends the program because of an error sets another, so that whoever
 // started it can tell.
