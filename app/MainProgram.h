@@ -3,7 +3,8 @@
 #include <span>
 
 // The program block: brings the system up, runs the main window until it closes and
-// answers the exit code (0; 1 when start-up failed and the run time ended the program).
+// answers the exit code: 0, or 1 when an error ended the program (no display, a failed
+// start-up, or the user ending it from the "Critical Error" box).
 int MainProgram(int argc, char** argv);
 
 // One unit's start-up; Initialize is nullptr for a unit that has nothing to set up.

@@ -3,8 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 int main(int argc, char** argv)
 {
+    // The toolkit's invisible platform, unless the environment asks for another.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ToolkitScope toolkit(argc, argv);
     RegisterPlatformPublishedClasses();
     ::benchmark::Initialize(&argc, argv);

@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static int argc = 1;
     static char name[] = "CoolHeadersBlockFuzz";
     static char* argv[] = { name, nullptr };
+    // The toolkit's invisible platform, unless the environment asks for another.
+    [[maybe_unused]] static const int platform = ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static ToolkitScope toolkit(argc, argv);
     if (size == 0)
         return 0;

@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static int argc = 1;
     static char name[] = "HeaderBlockFuzz";
     static char* argv[] = { name, nullptr };
+    // The toolkit's invisible platform, unless the environment asks for another.
+    [[maybe_unused]] static const int platform = ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static ToolkitScope toolkit(argc, argv);
 
     // A copy of exactly Size bytes, so that a read past the end is caught by the sanitizer.

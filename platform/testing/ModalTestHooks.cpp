@@ -7,6 +7,8 @@
 #include "platform/widgets/StdCtrls.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -276,6 +278,16 @@ void TestTypeText(TControl& control, std::string_view text)
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+void TestPasteText(TControl& control, std::string_view text)
+{
+    QGuiApplication::clipboard()->setText(ToQString(text));
+    QWidget* widget = control.Private().Widget;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(widget, &release);
 }
 
 void ModalProcessEvents()

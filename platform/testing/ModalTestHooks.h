@@ -70,6 +70,10 @@ void TestVirtualKey(TControl& control, std::uint16_t virtualKey, TShiftState shi
 // as a keyboard does.
 void TestTypeText(TControl& control, std::string_view text);
 
+// Puts the text on the clipboard and presses Ctrl+V on the control's window, as a user
+// pasting does.
+void TestPasteText(TControl& control, std::string_view text);
+
 // Sees every keyboard record a memo passes on to its entry field (nullptr: none).
 void SetEntryFieldKeyObserver(std::function<void(const TMessage& message)> observer);
 

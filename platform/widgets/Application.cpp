@@ -3,6 +3,7 @@
 #include "platform/core/FormReader.h"
 #include "platform/widgets/ControlsPrivate.h"
 #include "platform/widgets/FormsPrivate.h"
+#include "platform/widgets/RunTime.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -144,10 +145,13 @@ void TApplication::HandleException(std::exception_ptr error)
             QMessageBox::Yes | QMessageBox::No);
         box.setInformativeText(QStringLiteral("End the program?"));
         box.setDefaultButton(QMessageBox::No);
-        end = box.exec() == QMessageBox::Yes;
+        end = ExecToolkitDialog(box) == QMessageBox::Yes;
     }
-    if (end)
+    if (end) {
+        // The program ends because of the error, which its exit code tells.
+        SetExitCode(1);
         Terminate();
+    }
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation)

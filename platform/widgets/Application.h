@@ -38,8 +38,8 @@ public:
     void Terminate();
     bool Terminated() const noexcept { return FTerminated; }
 
-    // The "Critical Error" box for an exception that left an event handler; True when
-    // the user chose to end the program, which then ends the loop.
+    // The "Critical Error" box for an exception that left an event handler. When the
+    // user chooses to end the program, the loop ends and the exit code becomes 1.
     void HandleException(std::exception_ptr error);
 
     void Notification(TComponent* component, TOperation operation) override;

@@ -60,9 +60,8 @@ protected:
         if (!hasFocus())
             return;
         QRect inner = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
-        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(inner.adjusted(0, 0, -1, -1));
+        painter.setBrush(palette().color(QPalette::ButtonText));
+        DrawDottedFrame(painter, inner);
     }
 };
 

@@ -317,6 +317,32 @@ Qt::CursorShape CursorShape(TCursor cursor)
     }
 }
 
+void DrawDottedFrame(QPainter& painter, const QRect& rect)
+{
+    // One small rectangle a dot: a dotted line stroked as a whole is a run of many spans,
+    // which the toolkit blends on helper threads and waits for for ever where no thread
+    // can be started (a limit on the user's processes).
+    QVector<QRect> dots;
+    auto dot = [&](int x, int y) {
+        if (((x - rect.left()) + (y - rect.top())) % 2 == 0)
+            dots.append(QRect(x, y, 1, 1));
+    };
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        dot(x, rect.top());
+        if (rect.bottom() != rect.top())
+            dot(x, rect.bottom());
+    }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        dot(rect.left(), y);
+        if (rect.right() != rect.left())
+            dot(rect.right(), y);
+    }
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.drawRects(dots);
+    painter.restore();
+}
+
 QCursor CursorFor(TCursor cursor)
 {
     if (cursor > 0) {

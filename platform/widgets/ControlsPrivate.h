@@ -111,3 +111,6 @@ TShiftState ToShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 Qt::CursorShape CursorShape(TCursor cursor);
 // The pointer of any cursor id, those added to the screen included.
 QCursor CursorFor(TCursor cursor);
+// The dotted frame of a focused control: every other pixel of the rectangle's edges, in the
+// painter's brush and composition mode.
+void DrawDottedFrame(QPainter& painter, const QRect& rect);

@@ -6,13 +6,17 @@
 #include "platform/widgets/CaptionTextPrivate.h"
 #include "platform/widgets/ControlsPrivate.h"
 #include "platform/widgets/Edits.h"
+#include "platform/widgets/FormsPrivate.h"
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/StdCtrls.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 #include <fnmatch.h>
 
@@ -89,6 +93,46 @@ private:
     std::string FMask = "*";
 };
 
+// The toolkit sizes the columns of its detail view for short English texts, so a size
+// such as "519.0 KiB", most file types and most translated headers showed cut. Once a
+// directory is listed, every column after the name's is widened to show its header and
+// the rows listed, and the dialog grows (within the screen, about its centre) so that
+// all of them show.
+void FitFileColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView* header = view->header();
+    int last = -1;
+    for (int i = 0; i < header->count(); ++i)
+        if (!header->isSectionHidden(header->logicalIndex(i)))
+            last = header->logicalIndex(i);
+    int needed = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        int column = header->logicalIndex(i);
+        if (header->isSectionHidden(column))
+            continue;
+        int wanted = header->sectionSize(column);
+        if (i > 0)
+            wanted = std::max({ header->sectionSizeHint(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column), 0 });
+        // A last column that stretches over what is left needs only its own width.
+        bool stretches = column == last && header->stretchLastSection();
+        if (!stretches && wanted > header->sectionSize(column))
+            header->resizeSection(column, wanted);
+        needed += stretches ? wanted : header->sectionSize(column);
+    }
+    int missing = needed - view->viewport()->width();
+    QScreen* screen = dialog.screen();
+    if (missing <= 0 || !screen)
+        return;
+    QRect available = screen->availableGeometry();
+    QRect frame = dialog.geometry();
+    int width = std::min(frame.width() + missing, available.width());
+    int left = std::clamp(frame.left() - (width - frame.width()) / 2, available.left(), available.right() + 1 - width);
+    dialog.setGeometry(left, frame.top(), width, frame.height());
+}
+
 bool RunQtFileDialog(const TFileDialogSetup& setup, std::string& chosen)
 {
     QFileDialog dialog;
@@ -122,7 +166,9 @@ bool RunQtFileDialog(const TFileDialogSetup& setup, std::string& chosen)
         dialog.setDirectory(ToQString(setup.Directory));
     if (!setup.FileName.empty())
         dialog.selectFile(ToQString(setup.FileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (auto* model = dialog.findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, [&dialog] { FitFileColumns(dialog); });
+    if (ExecToolkitDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     chosen = FromQString(dialog.selectedFiles().first());
     return true;

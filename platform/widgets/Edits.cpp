@@ -11,9 +11,39 @@
 
 namespace {
 
-// Refuses an edit that would make the text longer than the byte limit or put a
-// non-digit into a numbers-only field, so the field never holds what the program
-// could not store.
+qsizetype Utf8Length(QStringView text) { return text.toUtf8().size(); }
+
+// A line break ends what is put into a one-line field.
+bool IsLineBreak(char32_t ch)
+{
+    return ch == U'\n' || ch == U'\r' || ch == U'\v' || ch == U'\f' || ch == 0x85 || ch == 0x2028 || ch == 0x2029;
+}
+
+// Text put into a one-line field in one go (a paste, a drop, a typed character), as the
+// field takes it: up to its first line break, since the field holds one line; with a
+// blank for each tab or other control character, which the field shows as a blank (a
+// tab cannot even be typed there), so that what is stored is what the user sees; and
+// as much of it as fits Budget bytes, cut at a whole character, as one-line fields do.
+QString FitInsertion(QStringView inserted, qsizetype budget)
+{
+    QString fitted;
+    qsizetype bytes = 0;
+    for (char32_t ch : QStringView(inserted).toUcs4()) {
+        if (IsLineBreak(ch))
+            break;
+        if (ch < 0x20 || ch == 0x7F)
+            ch = U' ';
+        QString character = QString::fromUcs4(&ch, 1);
+        bytes += Utf8Length(character);
+        if (bytes > budget)
+            break;
+        fitted += character;
+    }
+    return fitted;
+}
+
+// Fits what the user puts into the field and refuses an edit that would put a non-digit
+// into a numbers-only field, so the field never holds what the program could not store.
 class TEditValidator : public QValidator {
 public:
     TEditValidator(TEdit* edit, QObject* parent)
@@ -22,8 +52,10 @@ public:
     {
     }
 
-    State validate(QString& input, int&) const override
+    State validate(QString& input, int& pos) const override
     {
+        if (!SettingText && !FitUserInsertion(input, pos))
+            return Invalid;
         if (FEdit->NumbersOnly()) {
             // A minus the program put in front stays, so that "-1" can still be
             // edited; the user cannot type one.
@@ -32,15 +64,45 @@ public:
                 if (input[i] < QLatin1Char('0') || input[i] > QLatin1Char('9'))
                     return Invalid;
         }
-        if (static_cast<int>(input.toUtf8().size()) > FEdit->ByteLimit())
+        if (Utf8Length(input) > FEdit->ByteLimit())
             return Invalid;
         return Acceptable;
     }
 
     // The text before the edit being validated; the toolkit hands over only the new one.
     QString Shown;
+    // Set while the program sets the text, which is shown as it is.
+    bool SettingText = false;
 
 private:
+    // The toolkit inserts at the cursor and leaves the cursor after what it inserted,
+    // so the text after the cursor is the end of the text shown before, and the new
+    // part lies between the start the two texts share and the cursor. Answers False
+    // when nothing of an insertion fits, which refuses the edit as a whole.
+    bool FitUserInsertion(QString& input, int& pos) const
+    {
+        qsizetype after = input.size() - pos;
+        if (pos < 0 || after < 0 || after > Shown.size() || QStringView(input).sliced(pos) != QStringView(Shown).last(after))
+            return true;
+        qsizetype start = 0;
+        qsizetype startLimit = std::min<qsizetype>(pos, Shown.size() - after);
+        while (start < startLimit && input[start] == Shown[start])
+            ++start;
+        QStringView inserted = QStringView(input).sliced(start, pos - start);
+        if (inserted.isEmpty())
+            return true;
+        qsizetype budget = FEdit->ByteLimit() - Utf8Length(QStringView(input).first(start))
+            - Utf8Length(QStringView(input).sliced(pos));
+        QString fitted = FitInsertion(inserted, budget);
+        if (fitted == inserted)
+            return true;
+        if (fitted.isEmpty())
+            return false;
+        input = input.first(start) + fitted + input.sliced(pos);
+        pos = static_cast<int>(start + fitted.size());
+        return true;
+    }
+
     TEdit* FEdit;
 };
 
@@ -48,6 +110,7 @@ private:
 
 struct TEditPrivate : TControlPrivate {
     QLineEdit* Line = nullptr;
+    TEditValidator* Validator = nullptr;
 };
 
 struct TComboBoxPrivate : TControlPrivate {
@@ -78,6 +141,7 @@ TEdit::TEdit(TComponent* owner)
 {
     FEdit = static_cast<TEditPrivate*>(&Private());
     auto* validator = new TEditValidator(this, FEdit->Line);
+    FEdit->Validator = validator;
     FEdit->Line->setValidator(validator);
     QObject::connect(FEdit->Line, &QLineEdit::textChanged, FEdit->Line, [this, validator](const QString& text) {
         validator->Shown = text;
@@ -112,7 +176,9 @@ int TEdit::ByteLimit() const noexcept
 void TEdit::SetText(const BoundedString& text)
 {
     BoundedString cut = CutAtCharacter(text, ByteLimit());
+    FEdit->Validator->SettingText = true;
     FEdit->Line->setText(ToQString(cut.View()));
+    FEdit->Validator->SettingText = false;
 }
 
 void TEdit::SetMaxLength(int maxLength)

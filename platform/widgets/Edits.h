@@ -12,6 +12,9 @@ struct TEditPrivate;
 // A one-line entry field. Texts are the system's bytes (UTF-8, as the profile stores
 // them); MaxLength counts those bytes, 0 meaning only the bound of every text (255).
 // OnChange fires after every change of the text, the user's and the program's alike.
+// What the user puts in at once (a paste, a drop) ends at its first line break, has a
+// blank for each tab or other control character, and is cut to what fits MaxLength;
+// the program's texts are shown as they are.
 class TEdit : public TControl {
 public:
     explicit TEdit(TComponent* owner);

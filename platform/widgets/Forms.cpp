@@ -30,6 +30,15 @@ namespace {
 constexpr int DialogBorderWidth = 4;
 constexpr int TitleHeight = 22;
 
+// The window last activated or asked to be. The toolkit's active window follows the
+// window system's reports, so right after a modal window closed it may still name that
+// window, or none.
+QPointer<QWidget>& LastActivated()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 int ScreenHeight()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -271,6 +280,8 @@ protected:
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && isActiveWindow())
+            LastActivated() = this;
         if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange)
             update();
     }
@@ -426,7 +437,7 @@ void TForm::SetVisible(bool visible)
 void TForm::ShowFrame()
 {
     QWidget* frame = FForm->Frame;
-    QWidget* opener = QApplication::activeWindow();
+    QWidget* opener = ModalOpener();
     PlaceOnShow(*this, opener != frame ? opener : nullptr);
     // Decided before the window comes up, since activating it focuses some child.
     bool focusFirst = !FActiveControl && !frame->focusWidget();
@@ -473,10 +484,9 @@ TModalResult TForm::ShowModal()
             Form->FForm->ModalResultOut = nullptr;
             Form->Hide();
             Form->FForm->Frame->setWindowModality(Qt::NonModal);
-            if (Previous)
-                Previous->activateWindow();
+            ReturnToOpener(Previous);
         }
-    } scope { this, alive, QPointer<QWidget>(QApplication::activeWindow()) };
+    } scope { this, alive, QPointer<QWidget>(ModalOpener()) };
     FForm->ModalResultOut = &result;
     frame->setWindowModality(Qt::ApplicationModal);
     Show();
@@ -616,6 +626,31 @@ void TDialog::SetupDefaults()
     SetBorderStyle(bsDialog);
     SetBorderIcons(biSystemMenu);
     SetPosition(poScreenCenter);
+}
+
+QWidget* ModalOpener()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible())
+        return active;
+    QWidget* last = LastActivated();
+    return last && last->isVisible() ? last : nullptr;
+}
+
+void ReturnToOpener(QWidget* opener)
+{
+    if (!opener || !opener->isVisible())
+        return;
+    LastActivated() = opener;
+    opener->activateWindow();
+}
+
+int ExecToolkitDialog(QDialog& dialog)
+{
+    QPointer<QWidget> opener = ModalOpener();
+    int result = dialog.exec();
+    ReturnToOpener(opener);
+    return result;
 }
 
 TForm* GetParentForm(const TControl* control)

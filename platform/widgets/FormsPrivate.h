@@ -6,6 +6,7 @@
 #include "platform/widgets/ControlsPrivate.h"
 #include "platform/widgets/Forms.h"
 
+#include <QDialog>
 #include <QEventLoop>
 #include <QWidget>
 
@@ -35,3 +36,15 @@ struct TFormPrivate : TControlPrivate {
 // the test hooks use it to answer a dialog without a person.
 using TModalShownHook = void (*)(TForm& form);
 extern TModalShownHook GModalShownHook;
+
+// The window a modal window is opened from and returns to: the active window, or, while
+// the window system has not yet reported an activation the platform asked for, the
+// window it was asked for. Nullptr when no window of the program is on the screen.
+QWidget* ModalOpener();
+// Gives the activation back to the window a modal window was opened from, once the modal
+// window is hidden; the window's focused control gets the input focus with it. Without
+// a window manager nothing else would: the window system hands the input focus of a
+// closed window to the screen's root, where no key reaches the program.
+void ReturnToOpener(QWidget* opener);
+// Runs one of the toolkit's own dialogs modally and then returns to its opener.
+int ExecToolkitDialog(QDialog& dialog);

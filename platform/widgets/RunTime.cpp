@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdio>
@@ -19,6 +22,8 @@
 #include <memory>
 
 namespace {
+
+int GExitCode = 0;
 
 TLastResortHook& LastResortHook()
 {
@@ -104,12 +109,53 @@ std::unique_ptr<TFirstPaintProbe> MakeProbe()
     return probe;
 }
 
+// The toolkit has something to connect to when a platform is asked for or a display is
+// named; without either it could only fail, or run where nobody sees it.
+bool DisplayNamed()
+{
+    for (const char* name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" }) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+std::string ProgramName(int argc, char** argv)
+{
+    std::string path = argc > 0 && argv[0] ? argv[0] : "";
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace
 
 std::string LastResortText(const std::string& message)
 {
     return std::string(LastResortPrefix) + message + "\n" + LastResortClosing;
 }
+
+bool LoadToolkitTranslations(const std::string& locale)
+{
+    static QPointer<QTranslator> loaded;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded);
+        delete loaded;
+    }
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(ToQString(locale)), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    loaded = translator;
+    return true;
+}
+
+int ExitCode() noexcept { return GExitCode; }
+
+void SetExitCode(int code) noexcept { GExitCode = code; }
 
 TLastResortHook SetLastResortHook(TLastResortHook hook)
 {
@@ -122,11 +168,22 @@ int RunMainBlock(int& argc, char** argv, const std::function<void()>& block)
 {
     // Brings the toolkit up unless it is up already (a test's); the scope takes down
     // only a toolkit it brought up itself.
+    const bool bringsUp = !ToolkitReady();
+    if (bringsUp && !DisplayNamed()) {
+        std::fprintf(stderr, "%s: no display could be opened: DISPLAY is not set\n", ProgramName(argc, argv).c_str());
+        return 1;
+    }
     ToolkitScope toolkit(argc, argv);
+    // Without translations for the locale the toolkit speaks English, as before.
+    if (bringsUp) {
+        [[maybe_unused]] bool translated = LoadToolkitTranslations(FromQString(QLocale::system().name()));
+    }
     std::unique_ptr<TFirstPaintProbe> probe = MakeProbe();
     int exitCode = 0;
+    GExitCode = 0;
     try {
         block();
+        exitCode = GExitCode;
     } catch (...) {
         ShowLastResort(MessageOf(std::current_exception()));
         exitCode = 1;

@@ -7,9 +7,12 @@
 
 // The run time around a program's main block: it brings the window toolkit up, runs the
 // block under its own exception handler, runs the exit procedures and answers the exit
-// code. An exception that escapes the block is the run time's last resort: a box titled
-// "Exception occured" says "Exception occured: ", the message and "Program is
-// terminated.", and the program ends with exit code 1 once the exit procedures ran.
+// code: ExitCode once the block has returned. An exception that escapes the block is the
+// run time's last resort: a box titled "Exception occured" says "Exception occured: ",
+// the message and "Program is terminated.", and the program ends with exit code 1 once
+// the exit procedures ran. With no display to open (neither QT_QPA_PLATFORM nor DISPLAY
+// nor WAYLAND_DISPLAY set) it says so on the error stream and answers 1 at once, before
+// the block runs.
 //
 // Two environment variables let a test watch a program started as a user starts it:
 // BRELVANITE_REPORT_FIRST_PAINT (any value) prints the line "first-paint" on the
@@ -17,6 +20,18 @@
 // BRELVANITE_SCREENSHOT names a PNG file that receives a picture of the screen shortly
 // after that first paint (the line "screenshot" follows it).
 int RunMainBlock(int& argc, char** argv, const std::function<void()>& block);
+
+// Puts the toolkit's own translations for the locale (a name such as "de_DE") in place
+// of those loaded before, so that its standard dialogs (the file dialog, the error
+// boxes) speak the user's language; RunMainBlock loads those of the user's locale once
+// it has brought the toolkit up. False when the system has none for that locale.
+bool LoadToolkitTranslations(const std::string& locale);
+
+// The code the program ends with when its block returns; 0 from the start of the block
+// on. Whatever ends the program because of an error sets another, so that whoever
+// started it can tell.
+int ExitCode() noexcept;
+void SetExitCode(int code) noexcept;
 
 // The texts of the last-resort box.
 inline constexpr const char* LastResortTitle = "Exception occured";

@@ -130,6 +130,7 @@ struct TListBoxPrivate : TControlPrivate {
     QWidget* PaintWidget() const override { return View->viewport(); }
 
     void PaintRow(QPainter* painter, const QStyleOptionViewItem& option, int row);
+    void DrawFocusFrame(QPainter* painter, const QRect& row, const QRect& visible);
     void FireItemFocus();
     void ApplyPalette();
 
@@ -354,10 +355,26 @@ void TListBoxPrivate::PaintRow(QPainter* painter, const QStyleOptionViewItem& op
     Guarded([&] { ListBox->DrawItem(row, rect, state); });
     if (!*alive)
         return;
+    if (state & odFocused)
+        DrawFocusFrame(painter, rowRect, visible);
     canvas.Painter = nullptr;
     canvas.InPaint = false;
     canvas.HasClip = false;
     canvas.Clip = QRegion();
+}
+
+void TListBoxPrivate::DrawFocusFrame(QPainter* painter, const QRect& row, const QRect& visible)
+{
+    // The focused row of a focused list shows a dotted frame, as a focused button does,
+    // over whatever the row's painter drew. It inverts what is under it, so it shows on
+    // any colours the painter chose, selected or not.
+    painter->save();
+    painter->setClipRect(visible);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter->setBrush(Qt::black);
+    DrawDottedFrame(*painter, row);
+    painter->restore();
 }
 
 void TListBoxPrivate::FireItemFocus()

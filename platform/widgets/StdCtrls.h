@@ -27,6 +27,8 @@ struct TListBoxPrivate;
 // In owner-drawn style (lbOwnerDrawFixed) OnDrawItem paints every row. It gets the row's
 // rectangle with Left one column left of the row's first pixel column and Right and Top
 // one beyond its last column and line; the canvas is clipped to the row's visible part.
+// While the list has the focus, its current row is then marked with a dotted frame
+// along the row's edges, whatever drew the row.
 class TListBox : public TControl {
 public:
     explicit TListBox(TComponent* owner);

@@ -53,8 +53,6 @@ ToolkitScope::ToolkitScope(int& argc, char** argv)
 {
     if (QApplication::instance())
         return;
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::thread fontConfiguration = ReadFontConfigurationAhead();
     ownedToolkit = new QApplication(argc, argv);
     // Joined before any text is laid out: two threads finding no configuration yet

@@ -2,7 +2,8 @@
 
 // Brings up the window toolkit (the toolkit's own application object, not the
 // platform's TApplication) for as long as the object lives. Tests and benchmarks hold
-// one in their entry point; Qt's "offscreen" platform is chosen when no display is set.
+// one in their entry point. The toolkit connects to the platform QT_QPA_PLATFORM names,
+// else to the display the environment names; it never picks an invisible one itself.
 class ToolkitScope {
 public:
     ToolkitScope(int& argc, char** argv);

@@ -318,6 +318,21 @@ TEST_F(MainFormTest, TypingInThePathEditRewritesTheRowAtEveryKeystroke)
     EXPECT_TRUE(MainForm->Modified());
 }
 
+// A path copied with its line break: the field takes the first line, and Apply stores
+// the program that is there without asking.
+TEST_F(MainFormTest, APastedLineBreakEndsThePastedPath)
+{
+    Start();
+    std::string program = (FDir.Path() / "apps" / "mail.exe").string();
+    MainForm->PathEdit->SetFocus();
+    TestPasteText(*MainForm->PathEdit, program + "\n");
+    EXPECT_EQ(Rows().Strings(0), "Web Browser\t" + program);
+    AnswerNextModal(PressEscape());
+    ClickApply();
+    EXPECT_TRUE(ModalCaptures().empty()) << "Apply asked about the path";
+    EXPECT_EQ(Stored("DefaultBrowserExe"), program);
+}
+
 TEST_F(MainFormTest, OtherEditsReachTheWorkingCopyWhenTheRowChanges)
 {
     SetUserProfileString(App, "DefaultFTPExe", "/opt/ftp");

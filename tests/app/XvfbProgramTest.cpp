@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -52,6 +53,57 @@ protected:
     TChildResult Xdotool(const std::string& arguments) const
     {
         return RunChild("DISPLAY=" + FDisplay + " timeout 20 xdotool " + arguments + " 2>/dev/null");
+    }
+
+    // Starts the program on the display (after Environment, with whatever Prefix sets)
+    // and answers its window once it has painted. The pointer is put in a corner, off
+    // every window the program opens, so that keys reach only the window that has the
+    // input focus: with the focus on the screen's root they would reach the window under
+    // the pointer.
+    std::string StartProgram(TLineChild& program, const std::string& prefix = "")
+    {
+        if (!program.Start(Environment() + prefix + "BRELVANITE_REPORT_FIRST_PAINT=1 timeout 60 "
+                + ShellQuote(ProgramPath().string()) + " ; echo exit $?")
+            || !program.WaitFor("first-paint"))
+            return {};
+        TChildResult found = Xdotool("search --sync --name '^Brelvanar$'");
+        if (found.ExitCode != 0 || Xdotool("mousemove --sync 0 0").ExitCode != 0)
+            return {};
+        return found.Output.substr(0, found.Output.find('\n'));
+    }
+
+    // The window that has the X input focus; empty when it is the root or none.
+    std::string InputFocus() const
+    {
+        TChildResult focus = Xdotool("getwindowfocus");
+        return focus.ExitCode == 0 ? focus.Output.substr(0, focus.Output.find('\n')) : std::string();
+    }
+
+    // Waits until the window has the input focus; False at the deadline.
+    bool WaitForInputFocus(const std::string& window) const
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (InputFocus() != window)
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+        return true;
+    }
+
+    // Waits for a window of that title which is none of Seen and has the input focus,
+    // adds it to Seen and answers it; empty at the deadline.
+    std::string WaitForNewFocusedWindow(const std::string& title, std::vector<std::string>& seen) const
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::string focus = InputFocus();
+            if (focus.empty() || std::find(seen.begin(), seen.end(), focus) != seen.end())
+                continue;
+            if (Xdotool("getwindowname " + focus).Output == title + "\n") {
+                seen.push_back(focus);
+                return focus;
+            }
+        }
+        return {};
     }
 
     // Median of the time from the start of a program to its first paint, in milliseconds.
@@ -220,6 +272,150 @@ TEST_F(XvfbProgramTest, TwoInstancesOnOneProfileKeepEachOthersValues)
         "DefaultBrowserExe=/bin/sh\nDefaultWorkingDir=\nDefaultParameters=\nDefaultMailExe=\nDefaultMailWorkingDir=\n"
         "DefaultMailParameters=-n\nDefaultNewsExe=\nDefaultNewsWorkingDir=\nDefaultNewsParameters=\nDefaultFTPExe=\n"
         "DefaultFTPWorkingDir=\nDefaultFTPParameters=\nDefaultIRCExe=\nDefaultIRCWorkingDir=\nDefaultIRCParameters=\n");
+}
+
+// What the user does to open a modal window over the main window and close it again: keys
+// ("key:" with xdotool's names, "type:" for text) and the windows that must come up
+// with the input focus ("window:" and the title), in order.
+struct TModalRoundRow {
+    const char* What;
+    std::vector<std::string> Steps;
+    // The profile refuses every write of the Web Browser's path.
+    bool RefuseWrites = false;
+};
+
+void PrintTo(const TModalRoundRow& row, std::ostream* out) { *out << row.What; }
+
+class XvfbModalRound : public XvfbProgramTest, public ::testing::WithParamInterface<TModalRoundRow> { };
+
+// Every row leaves the window changed; afterwards the window that opened the modal one
+// must be active again with its focused control taking the keys, with no window manager
+// to hand the focus back.
+TEST_P(XvfbModalRound, TheOpenerGetsTheKeyboardBack)
+{
+    const TModalRoundRow& row = GetParam();
+    if (row.RefuseWrites) {
+        std::string profile = ShellQuote((FDir.Path() / "p.db").string());
+        std::string tool = ShellQuote((HelperDir() / "profile_tool").string());
+        ASSERT_EQ(RunChild("USER_INI=" + profile + " " + tool + " write WPURLDEFAULTSETTINGS DefaultBrowserExe ''").Output,
+            "ok\n");
+        ASSERT_EQ(RunChild(tool + " failon " + profile + " DefaultBrowserExe").ExitCode, 0);
+    }
+    TLineChild program;
+    std::string window = StartProgram(program);
+    ASSERT_FALSE(window.empty()) << "the program did not come up";
+    ASSERT_TRUE(WaitForInputFocus(window)) << "the main window never had the input focus";
+    std::vector<std::string> seen { window };
+    for (const std::string& step : row.Steps) {
+        std::size_t colon = step.find(':');
+        std::string kind = step.substr(0, colon);
+        std::string argument = step.substr(colon + 1);
+        if (kind == "key")
+            ASSERT_EQ(Xdotool("key --clearmodifiers " + argument).ExitCode, 0) << step;
+        else if (kind == "type")
+            ASSERT_EQ(Xdotool("type --delay 10 " + ShellQuote(argument)).ExitCode, 0) << step;
+        else
+            ASSERT_FALSE(WaitForNewFocusedWindow(argument, seen).empty()) << "no focused window " << argument;
+    }
+    ASSERT_TRUE(WaitForInputFocus(window)) << "the input focus is on " << InputFocus() << ", not on the main window";
+    // A mnemonic and Esc act on the main window again: Alt+B opens the file dialog, and
+    // Esc on the changed window asks the close question, which OK answers.
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+b").ExitCode, 0);
+    ASSERT_FALSE(WaitForNewFocusedWindow("Select program", seen).empty()) << "Alt+B did not reach the main window";
+    ASSERT_EQ(Xdotool("key Escape").ExitCode, 0);
+    ASSERT_TRUE(WaitForInputFocus(window));
+    ASSERT_EQ(Xdotool("key Escape").ExitCode, 0);
+    ASSERT_FALSE(WaitForNewFocusedWindow("Discard changes?", seen).empty()) << "Esc did not reach the main window";
+    ASSERT_EQ(Xdotool("key Return").ExitCode, 0);
+    std::string rest = program.Finish();
+    EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, XvfbModalRound,
+    ::testing::Values(
+        TModalRoundRow { "two questions, OK with Return, Cancel with Escape",
+            { "key:alt+p", "type:/nonexistent/prog", "key:alt+d", "type:/nonexistent/dir", "key:alt+a",
+                "window:Web Browser", "key:Return", "window:Web Browser", "key:Escape" } },
+        TModalRoundRow { "the close question cancelled",
+            { "key:alt+p", "type:x", "key:Escape", "window:Discard changes?", "key:Escape" } },
+        TModalRoundRow { "the file dialog cancelled",
+            { "key:alt+p", "type:x", "key:alt+b", "window:Select program", "key:Escape" } },
+        // The name typed in quotes, as the dialog takes a list of names: a bare name
+        // would bring up the field's completion list, which takes the first Return.
+        TModalRoundRow { "a file picked in the file dialog",
+            { "key:alt+p", "type:/bin/x", "key:alt+b", "window:Select program", "type:\"sh\"", "key:Return" } },
+        TModalRoundRow { "the directory dialog cancelled",
+            { "key:alt+p", "type:x", "key:alt+o", "window:Select directory", "key:Escape" } },
+        TModalRoundRow { "the Critical Error box answered No",
+            { "key:alt+p", "type:/bin/sh", "key:alt+a", "window:Critical Error", "key:Escape" }, true }),
+    [](const ::testing::TestParamInfo<TModalRoundRow>& info) {
+        std::string name;
+        for (const char* c = info.param.What; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+// "End the program?" answered Yes: the program ends because of the error, and says so
+// with its exit code.
+TEST_F(XvfbProgramTest, EndingTheProgramAfterAnErrorExitsNonZero)
+{
+    std::string profile = ShellQuote((FDir.Path() / "p.db").string());
+    std::string tool = ShellQuote((HelperDir() / "profile_tool").string());
+    ASSERT_EQ(RunChild("USER_INI=" + profile + " " + tool + " write WPURLDEFAULTSETTINGS DefaultBrowserExe ''").Output,
+        "ok\n");
+    ASSERT_EQ(RunChild(tool + " failon " + profile + " DefaultBrowserExe").ExitCode, 0);
+    TLineChild program;
+    std::string window = StartProgram(program);
+    ASSERT_FALSE(window.empty()) << "the program did not come up";
+    ASSERT_TRUE(WaitForInputFocus(window));
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+p").ExitCode, 0);
+    ASSERT_EQ(Xdotool("type --delay 10 /bin/sh").ExitCode, 0);
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+a").ExitCode, 0);
+    std::vector<std::string> seen { window };
+    ASSERT_FALSE(WaitForNewFocusedWindow("Critical Error", seen).empty());
+    ASSERT_EQ(Xdotool("key --clearmodifiers alt+y").ExitCode, 0);
+    std::string rest = program.Finish();
+    EXPECT_NE(rest.find("exit 1"), std::string::npos) << rest;
+}
+
+struct TNoDisplayRow {
+    const char* What;
+    const char* Environment;
+};
+
+// With no display to open the program says so and ends at once, instead of running on
+// an invisible platform where nobody can close it.
+TEST(ProgramWithoutDisplay, SaysSoAndEndsAtOnce)
+{
+    if (!fs::exists(ProgramPath()))
+        GTEST_SKIP() << "the program is not built at " << ProgramPath();
+    const TNoDisplayRow rows[] = {
+        { "DISPLAY not set", "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" },
+        { "DISPLAY empty", "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=" },
+    };
+    TempDir dir;
+    for (const TNoDisplayRow& row : rows) {
+        SCOPED_TRACE(row.What);
+        TChildResult result = RunChild(std::string(row.Environment) + " USER_INI="
+            + ShellQuote((dir.Path() / "p.db").string()) + " timeout 60 " + ShellQuote(ProgramPath().string())
+            + " 2>&1; echo exit $?");
+        EXPECT_NE(result.Output.find("no display could be opened"), std::string::npos) << result.Output;
+        EXPECT_EQ(result.Output.find("exit 0"), std::string::npos) << result.Output;
+        EXPECT_EQ(result.Output.find("exit 124"), std::string::npos) << "still running at the deadline";
+        EXPECT_FALSE(fs::exists(dir.Path() / "p.db"));
+    }
+}
+
+TEST(ProgramWithoutDisplay, RunsOnTheInvisiblePlatformWhenAskedTo)
+{
+    if (!fs::exists(ProgramPath()))
+        GTEST_SKIP() << "the program is not built at " << ProgramPath();
+    TempDir dir;
+    TLineChild program;
+    ASSERT_TRUE(program.Start("exec env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "
+        "BRELVANITE_REPORT_FIRST_PAINT=1 USER_INI=" + ShellQuote((dir.Path() / "p.db").string()) + " timeout 60 "
+        + ShellQuote(ProgramPath().string())));
+    EXPECT_TRUE(program.WaitFor("first-paint"));
 }
 
 TEST_F(XvfbProgramTest, StartUpToFirstPaintAgainstABareWindow)

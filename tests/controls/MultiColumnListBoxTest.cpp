@@ -67,6 +67,9 @@ protected:
         Box->SetColor(Back);
         Box->SetListPenColor(Ink);
         Box->SetItemHeight(RowHeight);
+        // No tab stop, so the shown list does not take the focus and its pictures are
+        // only what the row painter drew; the focused list's frame has its own test.
+        Box->SetTabStop(false);
         Box->HandleNeeded();
     }
 
@@ -674,6 +677,74 @@ TEST_F(ListBoxFixture, RowObjectsAreNeverTouched)
     InkBox b = FindInk(image, Ink, r1);
     EXPECT_EQ(a.Count, b.Count);
     EXPECT_EQ(a.Left, b.Left);
+}
+
+// The focused row of a focused list shows a dotted frame along its edges; the list
+// without the focus looks exactly as its painter drew it. The rows are empty, so the
+// painter draws only their backgrounds and every other pixel is the frame's.
+TEST(MultiColumnListBox, TheFocusedListFramesItsFocusedRowWithDots)
+{
+    std::unique_ptr<TControl> window(Create<TControl>(nullptr));
+    window->SetBounds(0, 0, 300, 120);
+    TMultiColumnListBox* box = Create<TMultiColumnListBox>(window.get());
+    box->SetParent(window.get());
+    box->SetBounds(0, 0, 200, 22 - 2 + 3 * RowHeight + 4);
+    box->SetColor(Back);
+    box->SetItemHeight(RowHeight);
+    TControl* other = Create<TControl>(window.get());
+    other->SetParent(window.get());
+    other->SetBounds(210, 0, 80, 80);
+    other->SetTabStop(true);
+    other->SetTabOrder(0);
+    box->SetTabOrder(1);
+    for (int i = 0; i < 3; ++i)
+        box->Items().Add("");
+    box->SetItemIndex(1);
+    window->Show();
+    other->SetFocus();
+    TestProcessEvents();
+    TListBox* list = box->ListBox();
+    ASSERT_FALSE(list->Focused());
+    TTestImage unfocused = RenderControl(*box);
+
+    TestVirtualKey(*other, VK_TAB, 0);
+    TestProcessEvents();
+    ASSERT_TRUE(list->Focused()) << "Tab reaches the list";
+    TTestImage focused = RenderControl(*box);
+    std::string path = (ArtifactDir() / "multicolumn-listbox-focused.png").string();
+    EXPECT_TRUE(focused.SavePng(path)) << path;
+
+    TestVirtualKey(*list, VK_BACKTAB, ssShift);
+    TestProcessEvents();
+    ASSERT_FALSE(list->Focused());
+    TTestImage left = RenderControl(*box);
+
+    TRect r = list->ItemRect(1);
+    TRect row { r.Left + 1 + list->Left(), r.Bottom + list->Bottom(), r.Right - 1 + list->Left(), r.Top - 1 + list->Bottom() };
+    TColor highlight = ColorToRGB(clHighLight);
+    auto onEdge = [&](int x, int y) { return x == row.Left || x == row.Right || y == row.Bottom || y == row.Top; };
+    auto inRow = [&](int x, int y) { return x >= row.Left && x <= row.Right && y >= row.Bottom && y <= row.Top; };
+    int edgePixels = 0;
+    int framed = 0;
+    for (int y = 0; y < box->Height(); ++y)
+        for (int x = 0; x < box->Width(); ++x) {
+            ASSERT_EQ(left.Pixel(x, y), unfocused.Pixel(x, y)) << "the frame goes with the focus, at " << x << "," << y;
+            if (inRow(x, y)) {
+                ASSERT_EQ(unfocused.Pixel(x, y), highlight) << "unfocused, the row is its background only";
+            }
+            if (!inRow(x, y) || !onEdge(x, y)) {
+                ASSERT_EQ(focused.Pixel(x, y), unfocused.Pixel(x, y)) << "only the row's edges change, at " << x << "," << y;
+                continue;
+            }
+            ++edgePixels;
+            if (focused.Pixel(x, y) != highlight)
+                ++framed;
+        }
+    EXPECT_GT(framed, edgePixels / 4) << "a frame runs round the row";
+    EXPECT_LT(framed, edgePixels * 3 / 4) << "dotted, not solid";
+    // The frame inverts the row's colours, so it shows on the highlight as on any other.
+    for (int x : { row.Left, row.Right })
+        EXPECT_GT(FindInk(focused, highlight ^ 0xFFFFFFu, { x, row.Bottom, x, row.Top }).Count, 0) << x;
 }
 
 // The picture that shows the control: two columns over three rows.

@@ -1,8 +1,10 @@
+#include "platform/testing/TestHooks.h"
 #include "platform/widgets/Buttons.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/Edits.h"
 #include "platform/widgets/FormsPrivate.h"
 #include "platform/widgets/Labels.h"
+#include "platform/widgets/RunTime.h"
 #include "platform/widgets/StdCtrls.h"
 
 #include "TestSupport.h"
@@ -12,11 +14,17 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLibraryInfo>
+#include <QTreeView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -217,6 +225,88 @@ TEST(FileDialogOnScreen, ProgramsChoiceListsExecutablesAndKeepsTheChosenName)
     EXPECT_EQ(listed.join(','), QStringLiteral("NETSCAPE.EXE,thunderbird"));
     EXPECT_EQ(okText, QStringLiteral("&Select"));
     EXPECT_EQ(dialog->FileName().Str(), program);
+}
+
+// Opens the toolkit's file dialog in Dir, waits until it lists Name with every column
+// showing its whole header and text, runs Inspect on it and cancels it. False when the
+// columns never showed whole.
+bool InspectFileDialog(const TempDir& dir, const std::string& name, const std::function<void(QFileDialog&)>& inspect)
+{
+    std::unique_ptr<TSystemOpenDialog> dialog(Create<TSystemOpenDialog>(nullptr));
+    dialog->SetFilter("Programs (*.exe)|*.exe|All files (*)|*");
+    dialog->SetFileName(BoundedString((dir.Path() / "*.exe").string()));
+    bool whole = false;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QFileDialog*>(widget); candidate && candidate->isVisible())
+                shown = candidate;
+        if (!shown) {
+            ADD_FAILURE() << "no file dialog on the screen";
+            return;
+        }
+        struct TCancel {
+            QFileDialog* Dialog;
+            ~TCancel() { QMetaObject::invokeMethod(Dialog, "reject"); }
+        } cancel { shown };
+        auto* view = shown->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        auto columnsShowWhole = [view, &name] {
+            QAbstractItemModel* model = view->model();
+            QModelIndex root = view->rootIndex();
+            bool listed = false;
+            for (int row = 0; row < model->rowCount(root); ++row)
+                listed = listed || model->index(row, 0, root).data().toString() == QString::fromStdString(name);
+            QHeaderView* header = view->header();
+            if (!listed || header->length() > view->viewport()->width())
+                return false;
+            for (int column = 1; column < header->count(); ++column) {
+                int size = header->sectionSize(column);
+                if (!header->isSectionHidden(column)
+                    && (size < header->sectionSizeHint(column)
+                        || size < static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)))
+                    return false;
+            }
+            return true;
+        };
+        whole = TestWaitUntil(columnsShowWhole, 20000);
+        inspect(*shown);
+    });
+    EXPECT_FALSE(dialog->Execute());
+    return whole;
+}
+
+// A size of half a megabyte and the type of a program showed cut ("519...KiB").
+TEST(FileDialogOnScreen, EveryColumnShowsItsWholeText)
+{
+    TempDir dir;
+    std::ofstream(dir.Path() / "large.exe", std::ios::binary) << std::string(531456 + 666, 'x');
+    EXPECT_TRUE(InspectFileDialog(dir, "large.exe", [](QFileDialog&) { }));
+}
+
+// The toolkit's own texts follow the user's language where the system has them.
+TEST(FileDialogOnScreen, SpeaksTheLanguageOfTheLocale)
+{
+    QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!std::filesystem::exists(FromQString(translations) + "/qtbase_de.qm"))
+        GTEST_SKIP() << "the toolkit's German translations are not installed in " << FromQString(translations);
+    ASSERT_TRUE(LoadToolkitTranslations("de_DE"));
+    TempDir dir;
+    std::ofstream(dir.Path() / "large.exe", std::ios::binary) << std::string(531456 + 666, 'x');
+    std::map<QFileDialog::DialogLabel, QString> texts;
+    bool whole = InspectFileDialog(dir, "large.exe", [&texts](QFileDialog& shown) {
+        for (QFileDialog::DialogLabel label : { QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType,
+                 QFileDialog::Reject })
+            texts[label] = shown.labelText(label).remove(QLatin1Char('&'));
+        std::string path = (ArtifactDir() / "file-dialog-de.png").string();
+        EXPECT_TRUE(shown.grab().save(QString::fromStdString(path))) << path;
+    });
+    LoadToolkitTranslations("C");
+    EXPECT_TRUE(whole) << "the German headers and texts show whole too";
+    EXPECT_EQ(texts[QFileDialog::LookIn], QStringLiteral("Suchen in:"));
+    EXPECT_EQ(texts[QFileDialog::FileName], QStringLiteral("Dateiname:"));
+    EXPECT_EQ(texts[QFileDialog::FileType], QStringLiteral("Dateien des Typs:"));
+    EXPECT_EQ(texts[QFileDialog::Reject], QStringLiteral("Abbrechen"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,60 @@ TEST(Edit, TypingBeyondMaxLengthIsRefused)
     line->insert(QStringLiteral("b"));
     EXPECT_EQ(edit->Text(), "a\xC3\xA4");
 }
+
+struct TPasteRow {
+    const char* What;
+    int MaxLength;
+    std::string Before;
+    // The selection the paste replaces (Start, Length); Length 0 puts the cursor there.
+    int Start;
+    int Length;
+    std::string Pasted;
+    std::string Expected;
+};
+
+void PrintTo(const TPasteRow& row, std::ostream* out) { *out << row.What; }
+
+class EditPaste : public ::testing::TestWithParam<TPasteRow> { };
+
+// Pasting with Ctrl+V: a one-line field takes the first line, shows every character it
+// stores, and takes what fits its limit.
+TEST_P(EditPaste, TakesTheFirstLineAsShownAndWhatFits)
+{
+    const TPasteRow& row = GetParam();
+    std::unique_ptr<TEdit> edit(Create<TEdit>(nullptr));
+    edit->SetMaxLength(row.MaxLength);
+    edit->SetText(BoundedString(row.Before));
+    auto* line = static_cast<QLineEdit*>(edit->Private().Widget);
+    line->setSelection(row.Start, row.Length);
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    TestPasteText(*edit, row.Pasted);
+    EXPECT_EQ(edit->Text().Str(), row.Expected) << row.What;
+    EXPECT_EQ(changes, row.Expected == row.Before ? 0 : 1) << row.What;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EditPaste,
+    ::testing::Values(TPasteRow { "a line break ends the paste", 0, "", 0, 0, "/bin/sh\n", "/bin/sh" },
+        TPasteRow { "only the first of several lines", 0, "", 0, 0, "first\r\nsecond\n", "first" },
+        TPasteRow { "a carriage return alone ends it too", 0, "", 0, 0, "a\rb", "a" },
+        TPasteRow { "a Unicode line separator ends it", 0, "", 0, 0, "a\xE2\x80\xA8" "b", "a" },
+        TPasteRow { "a tab becomes a blank", 0, "", 0, 0, "a\tb", "a b" },
+        TPasteRow { "other control characters become blanks", 0, "", 0, 0, "a\x01\x1B" "b", "a  b" },
+        TPasteRow { "a paste longer than the limit takes what fits", 5, "", 0, 0, "abcdefgh", "abcde" },
+        TPasteRow { "what fits after the text there", 5, "ab", 2, 0, "cdefg", "abcde" },
+        TPasteRow { "pasted in the middle, the text after it stays", 6, "abEF", 2, 0, "cdXYZ", "abcdEF" },
+        TPasteRow { "a letter that does not fit whole is left out", 4, "a", 1, 0, "\xC3\xA4\xC3\xB6", "a\xC3\xA4" },
+        TPasteRow { "a selection is replaced by the first line", 0, "abcdef", 2, 2, "XY\nZ", "abXYef" },
+        TPasteRow { "a paste that starts with a line break puts nothing in", 0, "keep", 4, 0, "\nother", "keep" },
+        TPasteRow { "a full field takes nothing", 3, "abc", 3, 0, "d", "abc" },
+        TPasteRow { "the text the program set is shown as it is", 0, "a\tb", 3, 0, "c", "a\tbc" }),
+    [](const ::testing::TestParamInfo<TPasteRow>& info) {
+        std::string name;
+        for (const char* c = info.param.What; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST(Edit, LowerMaxLengthCutsThePresentText)
 {

@@ -3,6 +3,7 @@
 #include "platform/testing/ModalTestHooks.h"
 #include "platform/testing/TestHooks.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/ControlsPrivate.h"
 #include "platform/widgets/Memo.h"
 #include "platform/widgets/StdCtrls.h"
 
@@ -195,6 +196,10 @@ TEST_F(ListBoxTest, OwnerDrawGetsTheRowRectangleWidenedByOne)
     };
     List->SetItemIndex(1);
     List->Show();
+    TestProcessEvents();
+    // Without the focus, so the picture is only what the handler drew; the focused
+    // list's frame has a test of its own.
+    List->Private().Widget->clearFocus();
     TestProcessEvents();
     calls.clear();
     TTestImage image = RenderControl(*List);

@@ -4,8 +4,13 @@
 #include "platform/core/SysUtils.h"
 #include "platform/widgets/Toolkit.h"
 
+#include "ChildProcess.h"
+
+#include <QLibraryInfo>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,6 +61,30 @@ TEST(RunTime, LastResortReportsAndEndsTheProgram)
         EXPECT_EQ(code, c.ExitCode);
         EXPECT_EQ(Events, c.Events);
         EXPECT_TRUE(ToolkitReady()) << "the toolkit the test brought up stays up";
+    }
+}
+
+// The toolkit's standard dialogs speak the user's language where the system has the
+// toolkit's translations for it.
+TEST(RunTime, LoadsTheToolkitsTranslationsForTheUsersLocale)
+{
+    std::string translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
+    if (!std::filesystem::exists(translations + "/qtbase_de.qm"))
+        GTEST_SKIP() << "the toolkit's German translations are not installed in " << translations;
+    struct TLocaleRow {
+        const char* What;
+        const char* Lang;
+        const char* Expected;
+    };
+    const TLocaleRow rows[] = {
+        { "German", "de_DE.UTF-8", "Suchen in:\n" },
+        { "a locale without translations", "QX_QY", "Look in:\n" },
+    };
+    for (const TLocaleRow& row : rows) {
+        TChildResult result = RunChild("env -u LC_ALL -u LC_MESSAGES LANG=" + std::string(row.Lang)
+            + " QT_QPA_PLATFORM=offscreen " + ShellQuote((HelperDir() / "toolkit_texts").string()));
+        EXPECT_EQ(result.Output, row.Expected) << row.What;
+        EXPECT_EQ(result.ExitCode, 0) << row.What;
     }
 }
 
