@@ -1,5 +1,4 @@
 // Acts on the user profile from a separate process, for the profile tests:
-//   profile_tool lock <file> <milliseconds>   holds an exclusive lock, prints "locked"
 //   profile_tool hold <file>                  holds an exclusive lock, prints "held", and
 //                                             lets go at a line or the end of its input
 //   profile_tool failon <file> <key>          makes every write of Key fail
@@ -26,31 +25,12 @@
 #include <sqlite3.h>
 
 #include <csignal>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace {
-
-int Lock(const char* file, int milliseconds)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-        || sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::printf("error %s\n", sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return 1;
-    }
-    std::printf("locked\n");
-    std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return 0;
-}
 
 // The lock lasts until the test says so, whatever the machine's speed; a test that ends
 // without saying so ends the input, so no holder outlives its test.
@@ -191,8 +171,6 @@ int WriteSequence(const char* application, const char* prefix, int keys, int byt
 int main(int argc, char** argv)
 {
     std::string command = argc > 1 ? argv[1] : "";
-    if (command == "lock" && argc == 4)
-        return Lock(argv[2], std::atoi(argv[3]));
     if (command == "hold" && argc == 3)
         return Hold(argv[2]);
     if (command == "failon" && argc == 4)
@@ -209,6 +187,6 @@ int main(int argc, char** argv)
         return WriteSequence(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atol(argv[6]));
     if (command == "writemany" && argc == 5)
         return WriteMany(argv[2], argv[3], std::atoi(argv[4]));
-    std::fprintf(stderr, "usage: profile_tool lock|hold|failon|rawset|write|read|writemany|diemidwrite|writeseq ...\n");
+    std::fprintf(stderr, "usage: profile_tool hold|failon|rawset|write|read|writemany|diemidwrite|writeseq ...\n");
     return 2;
 }

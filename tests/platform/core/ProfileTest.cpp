@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <functional>
 #include <chrono>
@@ -53,6 +55,16 @@ TQuery Query(const char* application, const char* key, const char* defaultValue,
     for (std::size_t i = size; i < buffer.size(); ++i)
         EXPECT_EQ(buffer[i], '#') << "byte " << i << " written past a buffer of " << size;
     return result;
+}
+
+// True while the thread Tid of this process sleeps between two tries of a lock, as
+// SQLite's busy handler does.
+bool ThreadSleeps(pid_t tid)
+{
+    std::ifstream call("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    call >> number;
+    return number == SYS_nanosleep || number == SYS_clock_nanosleep;
 }
 
 std::string Z(const std::string& text) { return text + std::string(1, '\0'); }
@@ -385,12 +397,12 @@ TEST_F(ProfileTest, ManyKeysWaitOutALockOnceAndThenReportIt)
 {
     ASSERT_TRUE(Write("A", "a"));
     ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "200");
-    TBackgroundChild locker;
-    ASSERT_EQ(locker.Start(ShellCommand({ Tool().string(), "lock", FProfile.string(), "2000" })), "locked");
+    TProfileLockHolder holder;
+    ASSERT_EQ(holder.Hold(FProfile), "held");
     TBatch batch = QueryMany({ "A", "B" });
     EXPECT_EQ(batch.Error, static_cast<ERRORID>(SQLITE_BUSY));
     EXPECT_EQ(Describe(batch), "U U");
-    EXPECT_EQ(locker.Finish(), 0);
+    ASSERT_TRUE(holder.Release());
     EXPECT_EQ(Describe(QueryMany({ "A", "B" })), "S:a M");
 }
 
@@ -556,12 +568,12 @@ TEST_F(ProfileTest, WriteFailsWithBusyWhileAnotherProcessHoldsTheLock)
     ASSERT_TRUE(Write("Key", "earlier"));
     const std::string before = ReadFileBytes(FProfile);
     ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "200");
-    TBackgroundChild locker;
-    ASSERT_EQ(locker.Start(ShellCommand({ Tool().string(), "lock", FProfile.string(), "3000" })), "locked");
+    TProfileLockHolder holder;
+    ASSERT_EQ(holder.Hold(FProfile), "held");
     EXPECT_FALSE(Write("Key", "later"));
     EXPECT_EQ(WinGetLastError(0), 5u);
     EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("d")) << "a read that outwaits its timeout answers the default";
-    EXPECT_EQ(locker.Finish(), 0);
+    ASSERT_TRUE(holder.Release());
     EXPECT_EQ(ReadFileBytes(FProfile), before);
     EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("earlier"));
 }
@@ -569,12 +581,27 @@ TEST_F(ProfileTest, WriteFailsWithBusyWhileAnotherProcessHoldsTheLock)
 TEST_F(ProfileTest, ReadWaitsOutAShortLock)
 {
     ASSERT_TRUE(Write("Key", "value"));
-    ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "20000");
-    TBackgroundChild locker;
-    ASSERT_EQ(locker.Start(ShellCommand({ Tool().string(), "lock", FProfile.string(), "500" })), "locked");
-    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("value"));
+    // Far longer than the lock is held: the reader must never give up here.
+    ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "120000");
+    TProfileLockHolder holder;
+    ASSERT_EQ(holder.Hold(FProfile), "held");
+    std::atomic<pid_t> readerThread { 0 };
+    std::atomic<bool> answered { false };
+    TQuery read;
+    std::thread reader([&] {
+        readerThread = ::gettid();
+        read = Query(App, "Key", "d");
+        answered = true;
+    });
+    // The lock is let go once the reader waits for it; a reader that does not wait
+    // answers first.
+    while (!answered && !(readerThread != 0 && ThreadSleeps(readerThread)))
+        std::this_thread::yield();
+    EXPECT_FALSE(answered) << "the reader answered while the lock was held";
+    ASSERT_TRUE(holder.Release());
+    reader.join();
+    EXPECT_EQ(read.Bytes, Z("value"));
     EXPECT_TRUE(Write("Key", "after the lock"));
-    EXPECT_EQ(locker.Finish(), 0);
     EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("after the lock"));
 }
 
