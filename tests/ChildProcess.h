@@ -150,10 +150,10 @@ public:
             && ::send(FInput, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
     }
 
-    void Kill()
+    void Kill(int signal = SIGKILL)
     {
         if (FPid > 0)
-            ::kill(FPid, SIGKILL);
+            ::kill(FPid, signal);
     }
 
     // Ends the child's input, reads what it still writes and waits for its end. Answers
