@@ -139,9 +139,6 @@ public:
         }
     }
 
-    // True once the child's output has ended and every line of it has been read.
-    bool Ended() const { return FOutput < 0 && FBuffer.empty(); }
-
     // Sends Line to the child's input; False when the child no longer reads it.
     bool Tell(const std::string& line)
     {

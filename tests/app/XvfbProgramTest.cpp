@@ -26,11 +26,12 @@ bool HaveCommand(const std::string& name) { return RunChild("command -v " + name
 
 fs::path ProgramPath() { return HelperDir().parent_path() / "brelvanite"; }
 
-// Reads the child's lines until one equals Wanted; False when its output ends first.
+// Reads the child's lines until one equals Wanted; False when its output ends first, or
+// the guard passes (the program writes no empty lines).
 bool WaitForLine(TBackgroundChild& child, const std::string& wanted)
 {
-    while (!child.Ended())
-        if (child.ReadLine() == wanted)
+    for (std::string line = child.ReadLine(); !line.empty(); line = child.ReadLine())
+        if (line == wanted)
             return true;
     return false;
 }
