@@ -577,6 +577,8 @@ TEST_F(ProfileTest, WriteFailsWithBusyWhileAnotherProcessHoldsTheLock)
 
 TEST_F(ProfileTest, ReadWaitsOutAShortLock)
 {
+    if (!std::ifstream("/proc/self/syscall"))
+        GTEST_SKIP() << "this system does not show what a thread waits in";
     ASSERT_TRUE(Write("Key", "value"));
     // Far longer than the lock is held: the reader must never give up here.
     ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "120000");
