@@ -586,9 +586,8 @@ TEST_F(MainFormTest, LockHeldAtStartUpIsSaidOnceAndApplyWritesOnlyWhatWasTyped)
 {
     std::vector<std::string> values = StoreFifteenValues();
     std::vector<std::string>& errors = RecordErrorBoxes();
-    TBackgroundChild locker;
-    std::string tool = (HelperDir() / "profile_tool").string();
-    ASSERT_EQ(locker.Start(ShellCommand({ tool, "lock", FProfile.string(), "1500" })), "locked");
+    TProfileLockHolder holder;
+    ASSERT_EQ(holder.Hold(FProfile), "held");
     Start();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0],
@@ -598,7 +597,7 @@ TEST_F(MainFormTest, LockHeldAtStartUpIsSaidOnceAndApplyWritesOnlyWhatWasTyped)
     EXPECT_EQ(Edits(), "||");
     SelectRow(1);
     MainForm->WorkingDirectoryEdit->SetText(BoundedString(D()));
-    EXPECT_EQ(locker.Finish(), 0);
+    ASSERT_TRUE(holder.Release());
     ClickApply();
     EXPECT_TRUE(ModalCaptures().empty()) << "no path was read, so nothing was checked";
     EXPECT_FALSE(MainForm->Modified());

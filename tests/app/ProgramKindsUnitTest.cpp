@@ -193,13 +193,12 @@ TEST_F(ProgramKindsUnitTest, WhatCouldNotBeReadIsNotWrittenUnlessChanged)
 {
     FillWorkingCopy("stored");
     WriteAllProgramSettings();
-    std::string tool = (HelperDir() / "profile_tool").string();
-    TBackgroundChild locker;
+    TProfileLockHolder holder;
     ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "100");
-    ASSERT_EQ(locker.Start(ShellCommand({ tool, "lock", FProfile.string(), "1000" })), "locked");
+    ASSERT_EQ(holder.Hold(FProfile), "held");
     EXPECT_EQ(ReadAllProgramSettings(), 5u);
     EXPECT_EQ(ProgramSettings[2].Path, "") << "what could not be read is empty";
-    EXPECT_EQ(locker.Finish(), 0);
+    ASSERT_TRUE(holder.Release());
     ProgramSettings[2].WorkingDirectory = "typed";
     WriteAllProgramSettings();
     for (int k = 0; k < ProgramKindCount; ++k)

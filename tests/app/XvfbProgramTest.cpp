@@ -7,23 +7,71 @@
 #include "support/ProfileAndListUnit.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Reads the child's lines until one equals Wanted; False when its output ends first, or
+// the guard passes (the program writes no empty lines).
+bool WaitForLine(TBackgroundChild& child, const std::string& wanted)
+{
+    for (std::string line = child.ReadLine(); !line.empty(); line = child.ReadLine())
+        if (line == wanted)
+            return true;
+    return false;
+}
+
+// Waits until Done answers true, asking again each time a file in Dir is written or
+// deleted (a write of the profile does both); False when the guard passes first.
+bool WaitForFilesUntil(const fs::path& dir, const std::function<bool()>& done)
+{
+    int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, dir.c_str(), IN_MODIFY | IN_DELETE) < 0) {
+        if (watch >= 0)
+            ::close(watch);
+        return false;
+    }
+    // Watched before the first look, so no change between the two goes unseen.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool answered = done();
+    while (!answered) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd changed { watch, POLLIN, 0 };
+        if (left.count() <= 0 || ::poll(&changed, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        char events[4096];
+        if (::read(watch, events, sizeof events) <= 0)
+            break;
+        answered = done();
+    }
+    ::close(watch);
+    return answered;
+}
+
 class XvfbProgramTest : public ::testing::Test {
 protected:
+    ~XvfbProgramTest() override
+    {
+        // A test that failed half-way leaves the program running; the display server
+        // ends cleanly on SIGTERM.
+        FProgram.Kill();
+        FServer.Kill(SIGTERM);
+    }
+
     void SetUp() override
     {
         if (!HaveCommand("Xvfb") || !HaveCommand("xdotool"))
@@ -31,8 +79,7 @@ protected:
         if (!fs::exists(ProgramPath()))
             GTEST_SKIP() << "the program is not built at " << ProgramPath();
         // Xvfb picks a free display itself and writes its number once it is ready.
-        ASSERT_TRUE(FServer.Start("exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null"));
-        std::string number = FServer.ReadLine();
+        std::string number = FServer.Start("exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null");
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         FDisplay = ":" + number;
     }
@@ -45,14 +92,19 @@ protected:
         fs::path suppressions = FDir.Write("lsan.supp",
             "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\nleak:libQt6XcbQpa\n"
             "leak:libglib\nleak:libdbus\nleak:libxcb\nleak:libX11\n");
-        return "DISPLAY=" + FDisplay + " QT_QPA_PLATFORM=xcb USER_INI=" + ShellQuote((FDir.Path() / "p.db").string())
+        return "DISPLAY=" + FDisplay + " QT_QPA_PLATFORM=xcb USER_INI=" + ShellQuote(Profile().string())
             + " LANG=QX_QY LSAN_OPTIONS=" + ShellQuote("suppressions=" + suppressions.string() + ":print_suppressions=0")
             + " ";
     }
 
-    TChildResult Xdotool(const std::string& arguments) const
+    fs::path Profile() const { return FDir.Path() / "p.db"; }
+
+    // Starts the program on the display and answers its first line, "first-paint" once
+    // its window has painted.
+    std::string StartProgram(const std::string& environment = {})
     {
-        return RunChild("DISPLAY=" + FDisplay + " timeout 20 xdotool " + arguments + " 2>/dev/null");
+        return FProgram.Start(
+            Environment() + environment + "BRELVANITE_REPORT_FIRST_PAINT=1 exec " + ShellQuote(ProgramPath().string()));
     }
 
     // Starts the program on the display (after Environment, with whatever Prefix sets)
@@ -106,25 +158,23 @@ protected:
         return {};
     }
 
-    // Median of the time from the start of a program to its first paint, in milliseconds.
-    double MedianFirstPaint(const std::string& command, int runs)
+    // The program's end, waited for: True when it exited with 0.
+    bool ProgramExitedWithZero()
     {
-        std::vector<double> times;
-        for (int i = 0; i < runs; ++i) {
-            TLineChild child;
-            auto start = std::chrono::steady_clock::now();
-            if (!child.Start(Environment() + "BRELVANITE_REPORT_FIRST_PAINT=1 exec timeout 60 " + command)
-                || !child.WaitFor("first-paint"))
-                return -1;
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            child.Stop();
-        }
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
+        int status = FProgram.Finish();
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // The guard is long because on a busy machine the program may take seconds to
+    // answer; xdotool's own waits end as soon as their window is there.
+    TChildResult Xdotool(const std::string& arguments) const
+    {
+        return RunChild("DISPLAY=" + FDisplay + " timeout 120 xdotool " + arguments + " 2>/dev/null");
     }
 
     TempDir FDir;
-    TLineChild FServer;
+    TBackgroundChild FServer;
+    TBackgroundChild FProgram;
     std::string FDisplay;
 };
 
@@ -132,11 +182,8 @@ TEST_F(XvfbProgramTest, UserTypesAppliesAnswersAndCloses)
 {
     fs::path shot = ArtifactDir() / "brelvanite-xvfb.png";
     fs::remove(shot);
-    TLineChild program;
-    ASSERT_TRUE(program.Start(Environment() + "BRELVANITE_REPORT_FIRST_PAINT=1 BRELVANITE_SCREENSHOT="
-        + ShellQuote(shot.string()) + " timeout 120 " + ShellQuote(ProgramPath().string()) + " ; echo exit $?"));
-    ASSERT_TRUE(program.WaitFor("first-paint"));
-    ASSERT_TRUE(program.WaitFor("screenshot saved"));
+    ASSERT_EQ(StartProgram("BRELVANITE_SCREENSHOT=" + ShellQuote(shot.string()) + " "), "first-paint");
+    ASSERT_TRUE(WaitForLine(FProgram, "screenshot saved"));
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);
     std::cout << "screenshot: " << shot.string() << std::endl;
@@ -156,29 +203,24 @@ TEST_F(XvfbProgramTest, UserTypesAppliesAnswersAndCloses)
     // The question carries the kind's name as its title; Enter answers OK.
     ASSERT_EQ(Xdotool("search --sync --name '^Web Browser$'").ExitCode, 0);
     ASSERT_EQ(Xdotool("key Return").ExitCode, 0);
-    ScopedEnv profile("USER_INI", (FDir.Path() / "p.db").c_str());
+    ScopedEnv profile("USER_INI", Profile().c_str());
     // The last of the fifteen keys tells that Apply has written them all.
-    for (int i = 0; i < 100 && GetUserProfileString("WPURLDEFAULTSETTINGS", "DefaultIRCParameters", "<missing>") != "";
-         ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(WaitForFilesUntil(FDir.Path(),
+        [] { return GetUserProfileString("WPURLDEFAULTSETTINGS", "DefaultIRCParameters", "<missing>") == ""; }));
     EXPECT_EQ(GetUserProfileString("WPURLDEFAULTSETTINGS", "DefaultBrowserExe", "<missing>"), typed);
     EXPECT_EQ(GetUserProfileString("WPURLDEFAULTSETTINGS", "DefaultIRCParameters", "<missing>"), "");
 
     // Saved, so Esc closes without a question and the program ends.
     ASSERT_EQ(Xdotool("windowfocus --sync " + window).ExitCode, 0);
     ASSERT_EQ(Xdotool("key Escape").ExitCode, 0);
-    std::string rest = program.Finish();
-    EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
+    EXPECT_TRUE(ProgramExitedWithZero());
 }
 
 // Alt+F4 with no window manager on the display: the program's own frame takes it and
 // asks the close question, which opens over the window; OK ends the program.
 TEST_F(XvfbProgramTest, AltF4AsksTheCloseQuestionWithoutAWindowManager)
 {
-    TLineChild program;
-    ASSERT_TRUE(program.Start(Environment() + "BRELVANITE_REPORT_FIRST_PAINT=1 timeout 120 "
-        + ShellQuote(ProgramPath().string()) + " ; echo exit $?"));
-    ASSERT_TRUE(program.WaitFor("first-paint"));
+    ASSERT_EQ(StartProgram(), "first-paint");
     TChildResult found = Xdotool("search --sync --name '^Brelvanar$'");
     ASSERT_EQ(found.ExitCode, 0);
     std::string window = found.Output.substr(0, found.Output.find('\n'));
@@ -202,8 +244,7 @@ TEST_F(XvfbProgramTest, AltF4AsksTheCloseQuestionWithoutAWindowManager)
     EXPECT_NEAR(y + height / 2, 231, 1) << geometry;
 
     ASSERT_EQ(Xdotool("key Return").ExitCode, 0);
-    std::string rest = program.Finish();
-    EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
+    EXPECT_TRUE(ProgramExitedWithZero());
 }
 
 // Two instances on one profile, each driven by keys: B saves a Web Browser path, then A,
@@ -416,19 +457,6 @@ TEST(ProgramWithoutDisplay, RunsOnTheInvisiblePlatformWhenAskedTo)
         "BRELVANITE_REPORT_FIRST_PAINT=1 USER_INI=" + ShellQuote((dir.Path() / "p.db").string()) + " timeout 60 "
         + ShellQuote(ProgramPath().string())));
     EXPECT_TRUE(program.WaitFor("first-paint"));
-}
-
-TEST_F(XvfbProgramTest, StartUpToFirstPaintAgainstABareWindow)
-{
-    const int runs = 7;
-    double program = MedianFirstPaint(ShellQuote(ProgramPath().string()), runs);
-    double bare = MedianFirstPaint(ShellQuote((HelperDir() / "bare_qt_window").string()), runs);
-    ASSERT_GT(program, 0) << "the program never painted";
-    ASSERT_GT(bare, 0) << "the bare window never painted";
-    RecordProperty("program_first_paint_ms", std::to_string(program));
-    RecordProperty("bare_window_first_paint_ms", std::to_string(bare));
-    std::cout << "first paint, median of " << runs << ": program " << program << " ms, bare window " << bare << " ms"
-              << std::endl;
 }
 
 } // namespace

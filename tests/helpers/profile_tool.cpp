@@ -1,5 +1,6 @@
 // Acts on the user profile from a separate process, for the profile tests:
-//   profile_tool lock <file> <milliseconds>   holds an exclusive lock, prints "locked"
+//   profile_tool hold <file>                  holds an exclusive lock, prints "held", and
+//                                             lets go at a line or the end of its input
 //   profile_tool failon <file> <key>          makes every write of Key fail
 //   profile_tool rawset <file> <app> <key> <hex>
 //                                             stores raw bytes, as another program may
@@ -17,12 +18,14 @@
 //                                             transaction too large for its page cache,
 //                                             so pages reach the file, then dies by
 //                                             SIGKILL before committing: a hot journal
-//   profile_tool writeseq <app> <prefix> <keys> <bytes> <first>
-//                                             prints "ready", then writes without end,
-//                                             from i = <first> on, <prefix><i mod keys>
-//                                             = SequenceValue(i) of <bytes> bytes,
-//                                             printing "ack <i>" once each write has
-//                                             answered TRUE
+//   profile_tool writeseq <app> <prefix> <keys> <bytes> <first> <stop>
+//                                             prints "ready", then writes from i = <first>
+//                                             on, <prefix><i mod keys> = SequenceValue(i)
+//                                             of <bytes> bytes, printing "ack <i>" once
+//                                             each write has answered TRUE; before its
+//                                             <stop>-th file step it prints "stopped
+//                                             before <step> of <file>" and waits to be
+//                                             killed (it ends at the end of its input)
 // The profile is the one the environment names (USER_INI).
 #include "ProfileSequence.h"
 #include "platform/core/Profile.h"
@@ -30,17 +33,17 @@
 #include <sqlite3.h>
 
 #include <csignal>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-int Lock(const char* file, int milliseconds)
+// The lock lasts until the test says so, whatever the machine's speed; a test that ends
+// without saying so ends the input, so no holder outlives its test.
+int Hold(const char* file)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
@@ -49,9 +52,9 @@ int Lock(const char* file, int milliseconds)
         sqlite3_close(db);
         return 1;
     }
-    std::printf("locked\n");
+    std::printf("held\n");
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    for (int ch = std::getchar(); ch != EOF && ch != '\n'; ch = std::getchar()) { }
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return 0;
@@ -209,8 +212,114 @@ int DieMidWrite(const char* file, const char* application)
     return 1;
 }
 
-int WriteSequence(const char* application, const char* prefix, int keys, int bytes, long first)
+// The file steps SQLite takes for the writer: creating a file, writing, truncating or
+// syncing one, deleting one. The writer stops before a chosen step, so that a test kills
+// it at a point of its own progress rather than at a time, which a busy machine would
+// move. Every other call goes straight to the system's own file layer.
+namespace Steps {
+
+struct TFile {
+    sqlite3_file Base;
+    const char* Kind;
+    sqlite3_file* Real; // the system layer's file, kept right behind this one
+};
+
+sqlite3_vfs* RealVfs = nullptr;
+sqlite3_vfs Vfs;
+long Count = 0;
+long StopAt = 0;
+
+void Step(const char* what, const char* kind)
 {
+    if (++Count != StopAt)
+        return;
+    std::printf("stopped before %s of %s\n", what, kind);
+    std::fflush(stdout);
+    for (int ch = std::getchar(); ch != EOF; ch = std::getchar()) { }
+    std::_Exit(1);
+}
+
+sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<TFile*>(file)->Real; }
+const char* Kind(sqlite3_file* file) { return reinterpret_cast<TFile*>(file)->Kind; }
+
+int Close(sqlite3_file* file) { return Real(file)->pMethods->xClose(Real(file)); }
+int Read(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset)
+{
+    return Real(file)->pMethods->xRead(Real(file), data, amount, offset);
+}
+int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
+{
+    Step("write", Kind(file));
+    return Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
+}
+int Truncate(sqlite3_file* file, sqlite3_int64 size)
+{
+    Step("truncate", Kind(file));
+    return Real(file)->pMethods->xTruncate(Real(file), size);
+}
+int Sync(sqlite3_file* file, int flags)
+{
+    Step("sync", Kind(file));
+    return Real(file)->pMethods->xSync(Real(file), flags);
+}
+int FileSize(sqlite3_file* file, sqlite3_int64* size) { return Real(file)->pMethods->xFileSize(Real(file), size); }
+int Lock(sqlite3_file* file, int level) { return Real(file)->pMethods->xLock(Real(file), level); }
+int Unlock(sqlite3_file* file, int level) { return Real(file)->pMethods->xUnlock(Real(file), level); }
+int CheckReservedLock(sqlite3_file* file, int* result)
+{
+    return Real(file)->pMethods->xCheckReservedLock(Real(file), result);
+}
+int FileControl(sqlite3_file* file, int op, void* argument)
+{
+    return Real(file)->pMethods->xFileControl(Real(file), op, argument);
+}
+int SectorSize(sqlite3_file* file) { return Real(file)->pMethods->xSectorSize(Real(file)); }
+int DeviceCharacteristics(sqlite3_file* file) { return Real(file)->pMethods->xDeviceCharacteristics(Real(file)); }
+
+// Version 1: no shared memory and no memory mapping, which a rollback journal needs
+// neither of.
+const sqlite3_io_methods Methods = { 1, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock,
+    CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr };
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    TFile* step = reinterpret_cast<TFile*>(file);
+    step->Real = reinterpret_cast<sqlite3_file*>(step + 1);
+    step->Kind = (flags & SQLITE_OPEN_MAIN_JOURNAL) ? "journal" : (flags & SQLITE_OPEN_MAIN_DB) ? "profile" : "file";
+    if (flags & SQLITE_OPEN_CREATE)
+        Step("open", step->Kind);
+    int rc = RealVfs->xOpen(RealVfs, name, step->Real, flags, outFlags);
+    // SQLite closes a file whose methods are set even when the open failed.
+    step->Base.pMethods = step->Real->pMethods ? &Methods : nullptr;
+    return rc;
+}
+
+int Delete(sqlite3_vfs*, const char* name, int syncDirectory)
+{
+    Step("delete", "journal");
+    return RealVfs->xDelete(RealVfs, name, syncDirectory);
+}
+
+void Install(long stopAt)
+{
+    RealVfs = sqlite3_vfs_find(nullptr);
+    Vfs = *RealVfs;
+    Vfs.iVersion = 1;
+    Vfs.szOsFile = static_cast<int>(sizeof(TFile)) + RealVfs->szOsFile;
+    Vfs.zName = "steps";
+    Vfs.pNext = nullptr;
+    Vfs.xOpen = Open;
+    Vfs.xDelete = Delete;
+    StopAt = stopAt;
+    sqlite3_vfs_register(&Vfs, 1);
+}
+
+} // namespace Steps
+
+int WriteSequence(const char* application, const char* prefix, int keys, int bytes, long first, long stopAt)
+{
+    Steps::Install(stopAt);
     std::printf("ready\n");
     std::fflush(stdout);
     for (long i = first;; ++i) {
@@ -230,8 +339,8 @@ int WriteSequence(const char* application, const char* prefix, int keys, int byt
 int main(int argc, char** argv)
 {
     std::string command = argc > 1 ? argv[1] : "";
-    if (command == "lock" && argc == 4)
-        return Lock(argv[2], std::atoi(argv[3]));
+    if (command == "hold" && argc == 3)
+        return Hold(argv[2]);
     if (command == "failon" && argc == 4)
         return FailOn(argv[2], argv[3]);
     if (command == "rawset" && argc == 6)
@@ -242,14 +351,15 @@ int main(int argc, char** argv)
         return Read(argv[2], argv[3], argv[4]);
     if (command == "diemidwrite" && argc == 4)
         return DieMidWrite(argv[2], argv[3]);
-    if (command == "writeseq" && argc == 7)
-        return WriteSequence(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atol(argv[6]));
+    if (command == "writeseq" && argc == 8)
+        return WriteSequence(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atol(argv[6]),
+            std::atol(argv[7]));
     if (command == "values" && argc >= 4)
         return Values(argv[2], argv + 3, argc - 3);
     if (command == "sql" && argc == 4)
         return Sql(argv[2], argv[3]);
     if (command == "writemany" && argc == 5)
         return WriteMany(argv[2], argv[3], std::atoi(argv[4]));
-    std::fprintf(stderr, "usage: profile_tool lock|failon|rawset|write|read|values|sql|writemany|diemidwrite|writeseq ...\n");
+    std::fprintf(stderr, "usage: profile_tool hold|failon|rawset|write|read|values|sql|writemany|diemidwrite|writeseq ...\n");
     return 2;
 }

@@ -97,10 +97,11 @@ TEST_F(ProfileAndListUnitTest, FailedWriteRaisesWithTheErrorId)
     const std::string before = ReadFileBytes(FProfile);
     {
         ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "200");
-        TBackgroundChild locker;
-        ASSERT_EQ(locker.Start(Tool({ "lock", FProfile.string(), "3000" })), "locked");
+        TProfileLockHolder holder;
+        ASSERT_EQ(holder.Hold(FProfile), "held");
         EXPECT_EQ(WriteError(App, "DefaultMailExe", "later"),
             "Error writing INI [WPURLDEFAULTSETTINGS/DefaultMailExe] rc = 00000005");
+        ASSERT_TRUE(holder.Release());
     }
     EXPECT_EQ(ReadFileBytes(FProfile), before);
     EXPECT_EQ(GetUserProfileString(App, "DefaultMailExe", ""), "earlier");

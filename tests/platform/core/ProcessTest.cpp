@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -95,11 +98,37 @@ TEST(ProcessTest, ProcAddrAndFreeCheckTheirHandle)
 
 TEST(ProcessTest, CStringBlocksHoldWhatTheyWereAskedFor)
 {
-    for (std::size_t size : { std::size_t(1), std::size_t(256) }) {
-        char* block = AllocateCString(size);
-        std::memset(block, 'a', size); // the sanitizer reports a block that is too small
-        FreeCString(block);
-    }
+    // Several blocks of each size are alive at once, so the allocator hands out some of
+    // them side by side: one shorter than asked for overlaps its neighbour, which a build
+    // without a sanitizer sees too. The check comes before any byte is written, so a
+    // failure leaves the heap sound.
+    struct TBlock {
+        char* Start;
+        std::size_t Size;
+    };
+    std::vector<TBlock> blocks;
+    for (std::size_t size : { 1, 2, 25, 255, 256, 4096 })
+        for (int copy = 0; copy < 8; ++copy) {
+            blocks.push_back({ AllocateCString(size), size });
+            ASSERT_NE(blocks.back().Start, nullptr) << "block of " << size;
+        }
+    auto address = [](const char* start) { return reinterpret_cast<std::uintptr_t>(start); };
+    std::vector<TBlock> byAddress = blocks;
+    std::sort(byAddress.begin(), byAddress.end(),
+        [&](const TBlock& a, const TBlock& b) { return address(a.Start) < address(b.Start); });
+    for (std::size_t i = 1; i < byAddress.size(); ++i)
+        ASSERT_LE(address(byAddress[i - 1].Start) + byAddress[i - 1].Size, address(byAddress[i].Start))
+            << "a block of " << byAddress[i - 1].Size << " bytes overlaps a block of " << byAddress[i].Size;
+    // Filled to its size with a byte of its own, each block reads back whole.
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        std::memset(blocks[i].Start, 'a' + static_cast<int>(i % 26), blocks[i].Size);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(static_cast<std::size_t>(
+                      std::count(blocks[i].Start, blocks[i].Start + blocks[i].Size, 'a' + static_cast<int>(i % 26))),
+            blocks[i].Size)
+            << "block of " << blocks[i].Size;
+    for (const TBlock& block : blocks)
+        FreeCString(block.Start);
     FreeCString(nullptr);
 }
 

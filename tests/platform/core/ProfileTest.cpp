@@ -6,12 +6,12 @@
 #include "helpers/ProfileSequence.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <functional>
@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,6 +54,16 @@ TQuery Query(const char* application, const char* key, const char* defaultValue,
     for (std::size_t i = size; i < buffer.size(); ++i)
         EXPECT_EQ(buffer[i], '#') << "byte " << i << " written past a buffer of " << size;
     return result;
+}
+
+// True while the thread Tid of this process sleeps between two tries of a lock, as
+// SQLite's busy handler does.
+bool ThreadSleeps(pid_t tid)
+{
+    std::ifstream call("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    call >> number;
+    return number == SYS_nanosleep || number == SYS_clock_nanosleep;
 }
 
 std::string Z(const std::string& text) { return text + std::string(1, '\0'); }
@@ -387,12 +396,12 @@ TEST_F(ProfileTest, ManyKeysWaitOutALockOnceAndThenReportIt)
 {
     ASSERT_TRUE(Write("A", "a"));
     ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "200");
-    TBackgroundChild locker;
-    ASSERT_EQ(locker.Start(ShellCommand({ Tool().string(), "lock", FProfile.string(), "2000" })), "locked");
+    TProfileLockHolder holder;
+    ASSERT_EQ(holder.Hold(FProfile), "held");
     TBatch batch = QueryMany({ "A", "B" });
     EXPECT_EQ(batch.Error, static_cast<ERRORID>(SQLITE_BUSY));
     EXPECT_EQ(Describe(batch), "U U");
-    EXPECT_EQ(locker.Finish(), 0);
+    ASSERT_TRUE(holder.Release());
     EXPECT_EQ(Describe(QueryMany({ "A", "B" })), "S:a M");
 }
 
@@ -817,25 +826,42 @@ TEST_F(ProfileTest, WriteFailsWithBusyWhileAnotherProcessHoldsTheLock)
     ASSERT_TRUE(Write("Key", "earlier"));
     const std::string before = ReadFileBytes(FProfile);
     ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "200");
-    TBackgroundChild locker;
-    ASSERT_EQ(locker.Start(ShellCommand({ Tool().string(), "lock", FProfile.string(), "3000" })), "locked");
+    TProfileLockHolder holder;
+    ASSERT_EQ(holder.Hold(FProfile), "held");
     EXPECT_FALSE(Write("Key", "later"));
     EXPECT_EQ(WinGetLastError(0), 5u);
     EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("d")) << "a read that outwaits its timeout answers the default";
-    EXPECT_EQ(locker.Finish(), 0);
+    ASSERT_TRUE(holder.Release());
     EXPECT_EQ(ReadFileBytes(FProfile), before);
     EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("earlier"));
 }
 
 TEST_F(ProfileTest, ReadWaitsOutAShortLock)
 {
+    if (!std::ifstream("/proc/self/syscall"))
+        GTEST_SKIP() << "this system does not show what a thread waits in";
     ASSERT_TRUE(Write("Key", "value"));
-    ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "20000");
-    TBackgroundChild locker;
-    ASSERT_EQ(locker.Start(ShellCommand({ Tool().string(), "lock", FProfile.string(), "500" })), "locked");
-    EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("value"));
+    // Far longer than the lock is held: the reader must never give up here.
+    ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "120000");
+    TProfileLockHolder holder;
+    ASSERT_EQ(holder.Hold(FProfile), "held");
+    std::atomic<pid_t> readerThread { 0 };
+    std::atomic<bool> answered { false };
+    TQuery read;
+    std::thread reader([&] {
+        readerThread = ::gettid();
+        read = Query(App, "Key", "d");
+        answered = true;
+    });
+    // The lock is let go once the reader waits for it; a reader that does not wait
+    // answers first.
+    while (!answered && !(readerThread != 0 && ThreadSleeps(readerThread)))
+        std::this_thread::yield();
+    EXPECT_FALSE(answered) << "the reader answered while the lock was held";
+    ASSERT_TRUE(holder.Release());
+    reader.join();
+    EXPECT_EQ(read.Bytes, Z("value"));
     EXPECT_TRUE(Write("Key", "after the lock"));
-    EXPECT_EQ(locker.Finish(), 0);
     EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("after the lock"));
 }
 
@@ -869,106 +895,55 @@ TEST_F(ProfileTest, ReadOnlyProfileOfAnotherUserIsLeftAlone)
     EXPECT_EQ(Query(App, "Key", "d").Bytes, Z("root's value"));
 }
 
-// A writer started as a child process with its standard output on a pipe, so that the
-// test can kill it at a moment of its choosing and still collect every "ack" it printed.
-class TKillableWriter {
-public:
-    explicit TKillableWriter(const std::vector<std::string>& arguments)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        FPid = ::fork();
-        if (FPid == 0) {
-            ::dup2(fds[1], 1);
-            ::close(fds[0]);
-            ::close(fds[1]);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        FOutput = ::fdopen(fds[0], "r");
-    }
-    ~TKillableWriter()
-    {
-        Kill();
-        if (FOutput)
-            std::fclose(FOutput);
-    }
-
-    std::string ReadLine()
-    {
-        char line[256];
-        if (!FOutput || !std::fgets(line, sizeof line, FOutput))
-            return {};
-        std::string text(line);
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
-    }
-
-    // Kills the writer, waits for its end and answers every line it printed after the
-    // ones already read.
-    std::vector<std::string> Kill()
-    {
-        std::vector<std::string> lines;
-        if (FPid <= 0)
-            return lines;
-        ::kill(FPid, SIGKILL);
-        int status = 0;
-        ::waitpid(FPid, &status, 0);
-        FPid = -1;
-        for (std::string line = ReadLine(); !line.empty(); line = ReadLine())
-            lines.push_back(line);
-        return lines;
-    }
-
-private:
-    pid_t FPid = -1;
-    FILE* FOutput = nullptr;
-};
-
-// Kills a writer at random moments, often in the middle of a commit, and reads after
-// each kill with the program's own query: every write that answered TRUE must be seen,
-// whole. The figures go to the test's output.
+// Kills a writer before each of the file steps of its first writes in turn, in the
+// middle of a commit as often as not, and reads after each kill with the program's own
+// query: every write that answered TRUE must be seen, whole, and a journal the kill left
+// behind is rolled back by that read. The writer stops before the step itself, so the
+// same steps are hit however fast the machine runs. The figures go to the test's output.
 TEST_F(ProfileTest, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment)
 {
-    constexpr int Rounds = 200;
+    // A write takes about two dozen file steps once the profile holds every key; round
+    // r stops its writer before step r + 1, so the kills sweep every step of a writer's
+    // first five writes or so.
+    constexpr int Rounds = 120;
     constexpr int Keys = 8;
     constexpr int Bytes = 6000;
+    const std::string journalMagic("\xD9\xD5\x05\xF9\x20\xA1\x63\xD7", 8);
     ScopedEnv busy("BRELVANITE_PROFILE_BUSY_MS", "10000");
-    std::mt19937 random(20261217);
-    std::uniform_int_distribution<int> delayUs(0, 40000);
     std::vector<std::string> keys;
     for (int k = 0; k < Keys; ++k)
         keys.push_back("Seq" + std::to_string(k));
     std::vector<long> acknowledged(Keys, -1);
     long next = 0;
-    int acks = 0, missing = 0, unreadable = 0, hotJournals = 0;
+    int acks = 0, missing = 0, unreadable = 0, journalsLeft = 0, hotJournals = 0, rolledBack = 0;
+    std::map<std::string, int> killsBefore;
     for (int round = 0; round < Rounds; ++round) {
         // Each writer starts its sequence where the last acknowledged one ended, so that
         // a later value of a key always carries a higher number.
-        TKillableWriter writer({ Tool().string(), "writeseq", App, "Seq", std::to_string(Keys), std::to_string(Bytes),
-            std::to_string(next) });
-        ASSERT_EQ(writer.ReadLine(), "ready");
-        ::usleep(static_cast<useconds_t>(delayUs(random)));
-        for (const std::string& line : writer.Kill()) {
-            long i = 0;
-            ASSERT_EQ(std::sscanf(line.c_str(), "ack %ld", &i), 1) << line;
+        TBackgroundChild writer;
+        ASSERT_EQ(writer.Start("exec " + ShellCommand({ Tool().string(), "writeseq", App, "Seq", std::to_string(Keys),
+            std::to_string(Bytes), std::to_string(next), std::to_string(round + 1) })), "ready");
+        std::string line = writer.ReadLine();
+        for (; line.rfind("ack ", 0) == 0; line = writer.ReadLine()) {
+            long i = std::stol(line.substr(4));
             acknowledged[static_cast<std::size_t>(i % Keys)] = i;
             next = i + 1;
             ++acks;
         }
+        ASSERT_EQ(line.rfind("stopped before ", 0), 0u) << "round " << round << ": " << line;
+        ++killsBefore[line.substr(15)];
+        writer.Kill();
+        writer.Finish();
         // A write that was never acknowledged may have committed: the next writer must
         // not reuse its number.
         next += Keys;
-        if (fs::exists(Journal()))
-            ++hotJournals;
+        // A journal is hot once its header is written, unless the profile is still empty:
+        // any other is left for the next writer.
+        journalsLeft += fs::exists(Journal());
+        const bool hot = ReadFileBytes(Journal()).rfind(journalMagic, 0) == 0 && fs::file_size(FProfile) > 0;
+        hotJournals += hot;
         TBatch batch = QueryMany(keys);
+        rolledBack += hot && !fs::exists(Journal());
         if (batch.Error != 0)
             ++unreadable;
         for (int k = 0; k < Keys; ++k) {
@@ -976,14 +951,21 @@ TEST_F(ProfileTest, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment)
             long seen = value.State == TProfileValueState::Stored ? SequenceNumber(value.Bytes, Bytes) : -1;
             if (acknowledged[k] >= 0 && seen < acknowledged[k])
                 ++missing;
-            EXPECT_TRUE(value.State != TProfileValueState::Stored || seen >= 0) << "a torn value under " << keys[k];
+            EXPECT_TRUE(value.State != TProfileValueState::Stored || seen >= 0)
+                << "a torn value under " << keys[k] << " after a kill " << line;
         }
     }
-    std::printf("kills %d, acknowledged writes %d, missing %d, unreadable %d, journals left by a kill %d\n", Rounds,
-        acks, missing, unreadable, hotJournals);
+    std::printf("kills %d, acknowledged writes %d, missing %d, unreadable %d, journals left by a kill %d, of them hot "
+                "%d, rolled back by the read %d\nkills before:",
+        Rounds, acks, missing, unreadable, journalsLeft, hotJournals, rolledBack);
+    for (const auto& [step, count] : killsBefore)
+        std::printf(" %s %d;", step.c_str(), count);
+    std::printf("\n");
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(unreadable, 0);
-    EXPECT_GT(acks, Rounds / 4) << "the writers were killed before they wrote much";
+    EXPECT_GT(acks, Rounds) << "the kills fell in the first write of each writer";
+    EXPECT_GT(hotJournals, 0) << "no kill left a journal for the read to roll back";
+    EXPECT_EQ(rolledBack, hotJournals) << "a hot journal outlived the read";
 }
 
 TEST_F(ProfileTest, ConcurrentWritersLoseNothing)
