@@ -8,12 +8,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -54,58 +55,40 @@ struct TChildResult {
     std::string Output;
 };
 
-// Runs Command (a shell command line) to its end and collects its standard output.
-inline TChildResult RunChild(const std::string& command)
-{
-    TChildResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.Output.append(buffer, count);
-    int status = ::pclose(pipe);
-    result.ExitCode = (status >= 0 && (status & 0x7F) == 0) ? ((status >> 8) & 0xFF) : -1;
-    return result;
-}
-
-// Whether the shell finds a command of that name.
-inline bool HaveCommand(const std::string& name)
-{
-    return RunChild("command -v " + name + " >/dev/null 2>&1").ExitCode == 0;
-}
-
-// The built program, one folder above the test programs.
-inline std::filesystem::path ProgramPath() { return HelperDir().parent_path() / "brelvanite"; }
-
 // A child that runs alongside the test, its standard input and output connected to the
-// test: Start waits for its first output line (a helper's "ready" or "held"), Tell
-// sends it a line, Finish ends its input and waits for its end. Ending the input is what
-// lets a helper that waits for a line go, so a test that stops early leaves no helper
-// behind. Every wait for the child has a generous guard, so a hung child fails the test
-// instead of hanging it.
+// test: Start waits for its first output line (a helper's "ready" or "held"), WaitFor
+// for a line it names, Tell sends it a line, Finish ends its input and waits for its
+// end. Ending the input is what lets a helper that waits for a line go, so a test that
+// stops early leaves no helper behind; a child still running when the object goes is
+// sent SIGTERM, which also ends a program or a display server that reads no input.
+// Every wait for the child has a generous guard, so a hung child fails the test instead
+// of hanging it.
 class TBackgroundChild {
 public:
     TBackgroundChild() = default;
     TBackgroundChild(const TBackgroundChild&) = delete;
     TBackgroundChild& operator=(const TBackgroundChild&) = delete;
-    ~TBackgroundChild() { Finish(); }
+    ~TBackgroundChild()
+    {
+        CloseInput();
+        Kill(SIGTERM);
+        Finish();
+    }
 
-    // Starts Command through the shell and answers its first output line. A command that
-    // begins with "exec" replaces the shell, so that Kill reaches the command itself.
-    std::string Start(const std::string& command)
+    // Starts Command through the shell; False when it could not be started. A command
+    // that begins with "exec" replaces the shell, so that Kill reaches the command itself.
+    bool Spawn(const std::string& command)
     {
         int input[2];
         int output[2];
         // The test's own end of the input is a socket, so that telling a child that has
         // already ended fails instead of raising SIGPIPE in the test.
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0)
-            return {};
+            return false;
         if (::pipe2(output, O_CLOEXEC) != 0) {
             ::close(input[0]);
             ::close(input[1]);
-            return {};
+            return false;
         }
         posix_spawn_file_actions_t actions;
         ::posix_spawn_file_actions_init(&actions);
@@ -122,30 +105,32 @@ public:
             FPid = -1;
             CloseInput();
             CloseOutput();
-            return {};
+            return false;
         }
-        return ReadLine();
+        return true;
     }
+
+    // Starts Command as Spawn does and answers its first output line.
+    std::string Start(const std::string& command) { return Spawn(command) ? ReadLine() : std::string(); }
 
     // The next output line without its end; empty once the output has ended, or when
     // no line came before the guard passed.
-    std::string ReadLine(std::chrono::seconds guard = GuardTime)
+    std::string ReadLine()
     {
-        const auto deadline = std::chrono::steady_clock::now() + guard;
-        for (;;) {
-            std::size_t end = FBuffer.find('\n');
-            if (end != std::string::npos) {
-                std::string line = FBuffer.substr(0, end);
-                FBuffer.erase(0, end + 1);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                return line;
-            }
-            if (FOutput < 0)
-                return std::exchange(FBuffer, std::string());
-            if (!ReadMore(deadline))
-                return {};
-        }
+        std::string line;
+        NextLine(std::chrono::steady_clock::now() + GuardTime, line);
+        return line;
+    }
+
+    // Reads lines until one equals Wanted; False when the output ends first, or no such
+    // line came before the guard passed.
+    bool WaitFor(const std::string& wanted)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + GuardTime;
+        for (std::string line; NextLine(deadline, line);)
+            if (line == wanted)
+                return true;
+        return false;
     }
 
     // Sends Line to the child's input; False when the child no longer reads it.
@@ -162,9 +147,10 @@ public:
             ::kill(FPid, signal);
     }
 
-    // Ends the child's input, reads what it still writes and waits for its end. Answers
-    // its wait status (0 when it exited with 0), or -1 when no child was started.
-    int Finish()
+    // Ends the child's input, reads what it still writes (into Rest when given) and
+    // waits for its end. Answers its exit code; -1 when it ended by a signal or no
+    // child was started.
+    int Finish(std::string* rest = nullptr)
     {
         if (FPid <= 0)
             return -1;
@@ -176,15 +162,45 @@ public:
                 Kill();
                 CloseOutput();
             }
+        // A child may close its output and still run; it is given what is left of the
+        // guard to end.
+        if (!Ended(deadline))
+            Kill();
         int status = 0;
         while (::waitpid(FPid, &status, 0) < 0 && errno == EINTR) { }
         FPid = -1;
+        if (rest)
+            *rest = FBuffer;
         FBuffer.clear();
-        return status;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
 private:
     static constexpr std::chrono::seconds GuardTime { 120 };
+
+    // Takes the next line out of the buffer, reading more as needed; False once the
+    // output has ended with nothing left, or the deadline passed first.
+    bool NextLine(std::chrono::steady_clock::time_point deadline, std::string& line)
+    {
+        for (;;) {
+            std::size_t end = FBuffer.find('\n');
+            if (end != std::string::npos) {
+                line = FBuffer.substr(0, end);
+                FBuffer.erase(0, end + 1);
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                return true;
+            }
+            if (FOutput < 0) {
+                line = std::exchange(FBuffer, std::string());
+                return !line.empty();
+            }
+            if (!ReadMore(deadline)) {
+                line.clear();
+                return false;
+            }
+        }
+    }
 
     // Adds what the child wrote next to the buffer, or closes the output at its end;
     // False when the guard passed first.
@@ -212,6 +228,23 @@ private:
         }
     }
 
+    // True once the child has ended (not yet waited for), or when the system cannot
+    // tell without waiting; False when the deadline passed first.
+    bool Ended(std::chrono::steady_clock::time_point deadline) const
+    {
+        int process = static_cast<int>(::syscall(SYS_pidfd_open, FPid, 0));
+        if (process < 0)
+            return true;
+        int count;
+        do {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd ended { process, POLLIN, 0 };
+            count = ::poll(&ended, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+        } while (count < 0 && errno == EINTR);
+        ::close(process);
+        return count != 0;
+    }
+
     void CloseInput()
     {
         if (FInput >= 0)
@@ -232,6 +265,26 @@ private:
     std::string FBuffer;
 };
 
+// Runs Command (a shell command line) to its end, with no input, and collects its
+// standard output; a command still running at the guard is killed and answers -1.
+inline TChildResult RunChild(const std::string& command)
+{
+    TChildResult result;
+    TBackgroundChild child;
+    if (child.Spawn(command))
+        result.ExitCode = child.Finish(&result.Output);
+    return result;
+}
+
+// Whether the shell finds a command of that name.
+inline bool HaveCommand(const std::string& name)
+{
+    return RunChild("command -v " + name + " >/dev/null 2>&1").ExitCode == 0;
+}
+
+// The built program, one folder above the test programs.
+inline std::filesystem::path ProgramPath() { return HelperDir().parent_path() / "brelvanite"; }
+
 // Another process holding the profile's lock (profile_tool hold) until it is told to let
 // go: the lock lasts exactly as long as the test needs it, however busy the machine.
 class TProfileLockHolder {
@@ -251,74 +304,4 @@ public:
 
 private:
     TBackgroundChild FChild;
-};
-
-// A process started through the shell whose output is read line by line. The shell
-// writes its process id first; a command that starts with "exec" replaces the shell,
-// so that id is the command's.
-class TLineChild {
-public:
-    TLineChild() = default;
-    TLineChild(const TLineChild&) = delete;
-    TLineChild& operator=(const TLineChild&) = delete;
-    ~TLineChild() { Stop(); }
-
-    bool Start(const std::string& command)
-    {
-        FPipe = ::popen(("echo $$; " + command).c_str(), "r");
-        FPid = ReadLine();
-        return FPipe && !FPid.empty();
-    }
-
-    // The next line, without its end; empty at the end of the output.
-    std::string ReadLine()
-    {
-        if (!FPipe)
-            return {};
-        char line[1024];
-        if (!std::fgets(line, sizeof line, FPipe))
-            return {};
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        return text;
-    }
-
-    // Reads lines until one equals Line; False when the output ends first.
-    bool WaitFor(const std::string& wanted)
-    {
-        for (std::string line = ReadLine(); FPipe; line = ReadLine()) {
-            if (line == wanted)
-                return true;
-            if (line.empty() && std::feof(FPipe))
-                return false;
-        }
-        return false;
-    }
-
-    void Stop()
-    {
-        if (!FPipe)
-            return;
-        if (!FPid.empty())
-            RunChild("kill " + FPid + " 2>/dev/null");
-        ::pclose(FPipe);
-        FPipe = nullptr;
-    }
-
-    // Waits for the end and answers the rest of the output.
-    std::string Finish()
-    {
-        std::string rest;
-        for (std::string line = ReadLine(); FPipe && !(line.empty() && std::feof(FPipe)); line = ReadLine())
-            rest += line + "\n";
-        if (FPipe)
-            ::pclose(FPipe);
-        FPipe = nullptr;
-        return rest;
-    }
-
-private:
-    FILE* FPipe = nullptr;
-    std::string FPid;
 };

@@ -38,12 +38,11 @@ TEST(MainProgram, StartsAndPaintsWhenNoThreadCanBeMade)
             GTEST_SKIP() << "another user cannot run " << ProgramPath();
     }
     TempDir dir;
-    // The deadline only ends a program that hangs; the test waits for its line.
     std::string command = "ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen BRELVANITE_REPORT_FIRST_PAINT=1 USER_INI="
-        + ShellQuote((dir.Path() / "missing" / "p.db").string()) + " exec timeout 120 prlimit --nproc=1 " + asUser
+        + ShellQuote((dir.Path() / "missing" / "p.db").string()) + " exec prlimit --nproc=1 " + asUser
         + ShellQuote(ProgramPath().string());
-    TLineChild program;
-    ASSERT_TRUE(program.Start(command));
+    TBackgroundChild program;
+    ASSERT_TRUE(program.Spawn(command));
     EXPECT_TRUE(program.WaitFor("first-paint")) << "the program ended or hung before its window was painted";
 }
 

@@ -25,15 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Reads the child's lines until one equals Wanted; False when its output ends first, or
-// the guard passes (the program writes no empty lines).
-bool WaitForLine(TBackgroundChild& child, const std::string& wanted)
-{
-    for (std::string line = child.ReadLine(); !line.empty(); line = child.ReadLine())
-        if (line == wanted)
-            return true;
-    return false;
-}
+// The guard on every wait for the display: on a busy machine the program may take
+// seconds to answer, and each wait ends as soon as what it waits for is there.
+constexpr std::chrono::seconds Guard { 120 };
 
 // Waits until Done answers true, asking again each time a file in Dir is written or
 // deleted (a write of the profile does both); False when the guard passes first.
@@ -46,7 +40,7 @@ bool WaitForFilesUntil(const fs::path& dir, const std::function<bool()>& done)
         return false;
     }
     // Watched before the first look, so no change between the two goes unseen.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + Guard;
     bool answered = done();
     while (!answered) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -64,14 +58,6 @@ bool WaitForFilesUntil(const fs::path& dir, const std::function<bool()>& done)
 
 class XvfbProgramTest : public ::testing::Test {
 protected:
-    ~XvfbProgramTest() override
-    {
-        // A test that failed half-way leaves the program running; the display server
-        // ends cleanly on SIGTERM.
-        FProgram.Kill();
-        FServer.Kill(SIGTERM);
-    }
-
     void SetUp() override
     {
         if (!HaveCommand("Xvfb") || !HaveCommand("xdotool"))
@@ -99,24 +85,22 @@ protected:
 
     fs::path Profile() const { return FDir.Path() / "p.db"; }
 
-    // Starts the program on the display and answers its first line, "first-paint" once
-    // its window has painted.
-    std::string StartProgram(const std::string& environment = {})
+    // Starts Program on the display (after Environment, with whatever Prefix sets) and
+    // waits for its first paint; False when it ended or the guard passed first.
+    bool StartProgram(TBackgroundChild& program, const std::string& prefix = {})
     {
-        return FProgram.Start(
-            Environment() + environment + "BRELVANITE_REPORT_FIRST_PAINT=1 exec " + ShellQuote(ProgramPath().string()));
+        return program.Spawn(Environment() + prefix + "BRELVANITE_REPORT_FIRST_PAINT=1 exec "
+                   + ShellQuote(ProgramPath().string()))
+            && program.WaitFor("first-paint");
     }
 
-    // Starts the program on the display (after Environment, with whatever Prefix sets)
-    // and answers its window once it has painted. The pointer is put in a corner, off
-    // every window the program opens, so that keys reach only the window that has the
-    // input focus: with the focus on the screen's root they would reach the window under
-    // the pointer.
-    std::string StartProgram(TLineChild& program, const std::string& prefix = "")
+    // Starts FProgram as StartProgram does and answers its window once it has painted.
+    // The pointer is put in a corner, off every window the program opens, so that keys
+    // reach only the window that has the input focus: with the focus on the screen's
+    // root they would reach the window under the pointer.
+    std::string StartProgramWindow(const std::string& prefix = {})
     {
-        if (!program.Start(Environment() + prefix + "BRELVANITE_REPORT_FIRST_PAINT=1 timeout 60 "
-                + ShellQuote(ProgramPath().string()) + " ; echo exit $?")
-            || !program.WaitFor("first-paint"))
+        if (!StartProgram(FProgram, prefix))
             return {};
         TChildResult found = Xdotool("search --sync --name '^Brelvanar$'");
         if (found.ExitCode != 0 || Xdotool("mousemove --sync 0 0").ExitCode != 0)
@@ -131,10 +115,11 @@ protected:
         return focus.ExitCode == 0 ? focus.Output.substr(0, focus.Output.find('\n')) : std::string();
     }
 
-    // Waits until the window has the input focus; False at the deadline.
+    // Waits until the window has the input focus, asking the display again and again;
+    // False when the guard passes first.
     bool WaitForInputFocus(const std::string& window) const
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + Guard;
         while (InputFocus() != window)
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -142,10 +127,10 @@ protected:
     }
 
     // Waits for a window of that title which is none of Seen and has the input focus,
-    // adds it to Seen and answers it; empty at the deadline.
+    // adds it to Seen and answers it; empty when the guard passes first.
     std::string WaitForNewFocusedWindow(const std::string& title, std::vector<std::string>& seen) const
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + Guard;
         while (std::chrono::steady_clock::now() < deadline) {
             std::string focus = InputFocus();
             if (focus.empty() || std::find(seen.begin(), seen.end(), focus) != seen.end())
@@ -156,13 +141,6 @@ protected:
             }
         }
         return {};
-    }
-
-    // The program's end, waited for: True when it exited with 0.
-    bool ProgramExitedWithZero()
-    {
-        int status = FProgram.Finish();
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     // The guard is long because on a busy machine the program may take seconds to
@@ -182,8 +160,8 @@ TEST_F(XvfbProgramTest, UserTypesAppliesAnswersAndCloses)
 {
     fs::path shot = ArtifactDir() / "brelvanite-xvfb.png";
     fs::remove(shot);
-    ASSERT_EQ(StartProgram("BRELVANITE_SCREENSHOT=" + ShellQuote(shot.string()) + " "), "first-paint");
-    ASSERT_TRUE(WaitForLine(FProgram, "screenshot saved"));
+    ASSERT_TRUE(StartProgram(FProgram, "BRELVANITE_SCREENSHOT=" + ShellQuote(shot.string()) + " "));
+    ASSERT_TRUE(FProgram.WaitFor("screenshot saved"));
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);
     std::cout << "screenshot: " << shot.string() << std::endl;
@@ -213,14 +191,14 @@ TEST_F(XvfbProgramTest, UserTypesAppliesAnswersAndCloses)
     // Saved, so Esc closes without a question and the program ends.
     ASSERT_EQ(Xdotool("windowfocus --sync " + window).ExitCode, 0);
     ASSERT_EQ(Xdotool("key Escape").ExitCode, 0);
-    EXPECT_TRUE(ProgramExitedWithZero());
+    EXPECT_EQ(FProgram.Finish(), 0);
 }
 
 // Alt+F4 with no window manager on the display: the program's own frame takes it and
 // asks the close question, which opens over the window; OK ends the program.
 TEST_F(XvfbProgramTest, AltF4AsksTheCloseQuestionWithoutAWindowManager)
 {
-    ASSERT_EQ(StartProgram(), "first-paint");
+    ASSERT_TRUE(StartProgram(FProgram));
     TChildResult found = Xdotool("search --sync --name '^Brelvanar$'");
     ASSERT_EQ(found.ExitCode, 0);
     std::string window = found.Output.substr(0, found.Output.find('\n'));
@@ -244,7 +222,7 @@ TEST_F(XvfbProgramTest, AltF4AsksTheCloseQuestionWithoutAWindowManager)
     EXPECT_NEAR(y + height / 2, 231, 1) << geometry;
 
     ASSERT_EQ(Xdotool("key Return").ExitCode, 0);
-    EXPECT_TRUE(ProgramExitedWithZero());
+    EXPECT_EQ(FProgram.Finish(), 0);
 }
 
 // Two instances on one profile, each driven by keys: B saves a Web Browser path, then A,
@@ -252,11 +230,6 @@ TEST_F(XvfbProgramTest, AltF4AsksTheCloseQuestionWithoutAWindowManager)
 // and every key exists afterwards.
 TEST_F(XvfbProgramTest, TwoInstancesOnOneProfileKeepEachOthersValues)
 {
-    auto start = [this](TLineChild& program) {
-        return program.Start(Environment() + "BRELVANITE_REPORT_FIRST_PAINT=1 timeout 120 "
-                   + ShellQuote(ProgramPath().string()) + " ; echo exit $?")
-            && program.WaitFor("first-paint");
-    };
     auto windows = [this] {
         std::vector<std::string> ids;
         std::string found = Xdotool("search --sync --name '^Brelvanar$'").Output;
@@ -264,13 +237,13 @@ TEST_F(XvfbProgramTest, TwoInstancesOnOneProfileKeepEachOthersValues)
             ids.push_back(found.substr(at, end - at));
         return ids;
     };
-    TLineChild a;
-    ASSERT_TRUE(start(a));
+    TBackgroundChild& a = FProgram;
+    ASSERT_TRUE(StartProgram(a));
     const std::vector<std::string> before = windows();
     ASSERT_FALSE(before.empty());
     const std::string windowA = before.front();
-    TLineChild b;
-    ASSERT_TRUE(start(b));
+    TBackgroundChild b;
+    ASSERT_TRUE(StartProgram(b));
     std::string windowB;
     for (const std::string& id : windows())
         if (std::find(before.begin(), before.end(), id) == before.end())
@@ -284,8 +257,7 @@ TEST_F(XvfbProgramTest, TwoInstancesOnOneProfileKeepEachOthersValues)
     ASSERT_EQ(Xdotool("key --clearmodifiers alt+p").ExitCode, 0);
     ASSERT_EQ(Xdotool("type --delay 10 /bin/sh").ExitCode, 0);
     ASSERT_EQ(Xdotool("key Tab Tab Tab Tab Tab space Escape").ExitCode, 0);
-    std::string rest = b.Finish();
-    EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
+    EXPECT_EQ(b.Finish(), 0);
 
     // A: the Email row, its parameters, Tab to Apply and Space, Esc closes.
     ASSERT_EQ(Xdotool("windowfocus --sync " + windowA).ExitCode, 0);
@@ -293,10 +265,9 @@ TEST_F(XvfbProgramTest, TwoInstancesOnOneProfileKeepEachOthersValues)
     ASSERT_EQ(Xdotool("key --clearmodifiers alt+t").ExitCode, 0);
     ASSERT_EQ(Xdotool("type --delay 10 -- -n").ExitCode, 0);
     ASSERT_EQ(Xdotool("key Tab space Escape").ExitCode, 0);
-    rest = a.Finish();
-    EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
+    EXPECT_EQ(a.Finish(), 0);
 
-    ScopedEnv profile("USER_INI", (FDir.Path() / "p.db").c_str());
+    ScopedEnv profile("USER_INI", Profile().c_str());
     const char* const keys[] = { "DefaultBrowserExe", "DefaultWorkingDir", "DefaultParameters", "DefaultMailExe",
         "DefaultMailWorkingDir", "DefaultMailParameters", "DefaultNewsExe", "DefaultNewsWorkingDir",
         "DefaultNewsParameters", "DefaultFTPExe", "DefaultFTPWorkingDir", "DefaultFTPParameters", "DefaultIRCExe",
@@ -336,14 +307,13 @@ TEST_P(XvfbModalRound, TheOpenerGetsTheKeyboardBack)
 {
     const TModalRoundRow& row = GetParam();
     if (row.RefuseWrites) {
-        std::string profile = ShellQuote((FDir.Path() / "p.db").string());
+        std::string profile = ShellQuote(Profile().string());
         std::string tool = ShellQuote((HelperDir() / "profile_tool").string());
         ASSERT_EQ(RunChild("USER_INI=" + profile + " " + tool + " write WPURLDEFAULTSETTINGS DefaultBrowserExe ''").Output,
             "ok\n");
         ASSERT_EQ(RunChild(tool + " failon " + profile + " DefaultBrowserExe").ExitCode, 0);
     }
-    TLineChild program;
-    std::string window = StartProgram(program);
+    std::string window = StartProgramWindow();
     ASSERT_FALSE(window.empty()) << "the program did not come up";
     ASSERT_TRUE(WaitForInputFocus(window)) << "the main window never had the input focus";
     std::vector<std::string> seen { window };
@@ -368,8 +338,7 @@ TEST_P(XvfbModalRound, TheOpenerGetsTheKeyboardBack)
     ASSERT_EQ(Xdotool("key Escape").ExitCode, 0);
     ASSERT_FALSE(WaitForNewFocusedWindow("Discard changes?", seen).empty()) << "Esc did not reach the main window";
     ASSERT_EQ(Xdotool("key Return").ExitCode, 0);
-    std::string rest = program.Finish();
-    EXPECT_NE(rest.find("exit 0"), std::string::npos) << rest;
+    EXPECT_EQ(FProgram.Finish(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, XvfbModalRound,
@@ -400,13 +369,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, XvfbModalRound,
 // with its exit code.
 TEST_F(XvfbProgramTest, EndingTheProgramAfterAnErrorExitsNonZero)
 {
-    std::string profile = ShellQuote((FDir.Path() / "p.db").string());
+    std::string profile = ShellQuote(Profile().string());
     std::string tool = ShellQuote((HelperDir() / "profile_tool").string());
     ASSERT_EQ(RunChild("USER_INI=" + profile + " " + tool + " write WPURLDEFAULTSETTINGS DefaultBrowserExe ''").Output,
         "ok\n");
     ASSERT_EQ(RunChild(tool + " failon " + profile + " DefaultBrowserExe").ExitCode, 0);
-    TLineChild program;
-    std::string window = StartProgram(program);
+    std::string window = StartProgramWindow();
     ASSERT_FALSE(window.empty()) << "the program did not come up";
     ASSERT_TRUE(WaitForInputFocus(window));
     ASSERT_EQ(Xdotool("key --clearmodifiers alt+p").ExitCode, 0);
@@ -415,8 +383,7 @@ TEST_F(XvfbProgramTest, EndingTheProgramAfterAnErrorExitsNonZero)
     std::vector<std::string> seen { window };
     ASSERT_FALSE(WaitForNewFocusedWindow("Critical Error", seen).empty());
     ASSERT_EQ(Xdotool("key --clearmodifiers alt+y").ExitCode, 0);
-    std::string rest = program.Finish();
-    EXPECT_NE(rest.find("exit 1"), std::string::npos) << rest;
+    EXPECT_EQ(FProgram.Finish(), 1);
 }
 
 struct TNoDisplayRow {
@@ -452,9 +419,9 @@ TEST(ProgramWithoutDisplay, RunsOnTheInvisiblePlatformWhenAskedTo)
     if (!fs::exists(ProgramPath()))
         GTEST_SKIP() << "the program is not built at " << ProgramPath();
     TempDir dir;
-    TLineChild program;
-    ASSERT_TRUE(program.Start("exec env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "
-        "BRELVANITE_REPORT_FIRST_PAINT=1 USER_INI=" + ShellQuote((dir.Path() / "p.db").string()) + " timeout 60 "
+    TBackgroundChild program;
+    ASSERT_TRUE(program.Spawn("exec env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "
+        "BRELVANITE_REPORT_FIRST_PAINT=1 USER_INI=" + ShellQuote((dir.Path() / "p.db").string()) + " "
         + ShellQuote(ProgramPath().string())));
     EXPECT_TRUE(program.WaitFor("first-paint"));
 }
