@@ -854,10 +854,14 @@ TEST_F(ProfileTest, ReadWaitsOutAShortLock)
         answered = true;
     });
     // The lock is let go once the reader waits for it; a reader that does not wait
-    // answers first.
-    while (!answered && !(readerThread != 0 && ThreadSleeps(readerThread)))
+    // answers first. The guard ends the look at a reader that waits some other way.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool waits = false;
+    while (!answered && !(waits = readerThread != 0 && ThreadSleeps(readerThread))
+        && std::chrono::steady_clock::now() < guard)
         std::this_thread::yield();
     EXPECT_FALSE(answered) << "the reader answered while the lock was held";
+    EXPECT_TRUE(answered || waits) << "the reader was never seen waiting for the lock";
     ASSERT_TRUE(holder.Release());
     reader.join();
     EXPECT_EQ(read.Bytes, Z("value"));
