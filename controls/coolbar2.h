@@ -156,10 +156,6 @@ private:
 
     std::unique_ptr<TBitmap> FBackgroundBitmap;
     TCoolSection2* FHotSection = nullptr;
-    // The section losing the hot look while the base handles a move.
-    TCoolSection2* FLeavingSection = nullptr;
-    // The section an OnDrawSection handler is drawing.
-    TCoolSection2* FDrawnSection = nullptr;
     TImageList* FImages = nullptr;
     bool FFlat = true;
     std::int32_t FBackgroundOffset = 0;

@@ -24,6 +24,7 @@ THeaderSection::THeaderSection(TCollection* collection)
 
 THeaderSection::~THeaderSection()
 {
+    ReleaseGuards();
     if (THeaderControl* header = HeaderControl())
         header->ForgetSection(this);
 }
@@ -254,8 +255,6 @@ void THeaderControl::InvalidateSection(THeaderSection* section)
     Update();
 }
 
-std::shared_ptr<const bool> THeaderControl::AliveFlag() const { return Private().Alive; }
-
 void THeaderControl::ForgetSection(THeaderSection* section)
 {
     if (FMouse.Forget(section)) {
@@ -406,9 +405,9 @@ void THeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, in
 {
     // The general mouse events fired by the base may destroy the header; so may the
     // handlers of the other mouse operations below.
-    std::shared_ptr<const bool> alive = AliveFlag();
+    TGuardPtr<THeaderControl> self(this);
     TControl::MouseDown(button, shift, x, y);
-    if (!*alive || button != mbLeft)
+    if (!self || button != mbLeft)
         return;
     if (THeaderSection* section = GetSizingSectionAt(x)) {
         BeginSizing(section);
@@ -426,9 +425,9 @@ bool THeaderControl::SectionTakesPress(THeaderSection* section) { return section
 
 void THeaderControl::MouseMove(TShiftState shift, int x, int y)
 {
-    std::shared_ptr<const bool> alive = AliveFlag();
+    TGuardPtr<THeaderControl> self(this);
     TControl::MouseMove(shift, x, y);
-    if (!*alive)
+    if (!self)
         return;
     switch (FMouse.TrackState) {
     case hsDragBegun:
@@ -470,9 +469,9 @@ void THeaderControl::MouseMove(TShiftState shift, int x, int y)
 
 void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    std::shared_ptr<const bool> alive = AliveFlag();
+    TGuardPtr<THeaderControl> self(this);
     TControl::MouseUp(button, shift, x, y);
-    if (!*alive || button != mbLeft)
+    if (!self || button != mbLeft)
         return;
     switch (FMouse.TrackState) {
     case hsDragBegun:
@@ -489,10 +488,10 @@ void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         // The track handler may destroy the header or the section. TrackSection stays
         // set until both handlers have run, so that a section going away clears it.
         NotifySectionTrack(section, section->Width(), hsNoDrag);
-        if (!*alive || FMouse.TrackSection != section)
+        if (!self || FMouse.TrackSection != section)
             return;
         NotifySectionResize(section);
-        if (*alive)
+        if (self)
             FMouse.TrackSection = nullptr;
         return;
     }
@@ -512,9 +511,9 @@ void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
 
 void THeaderControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
-    std::shared_ptr<const bool> alive = AliveFlag();
+    TGuardPtr<THeaderControl> self(this);
     TControl::MouseDblClick(button, shift, x, y);
-    if (!*alive || button != mbLeft)
+    if (!self || button != mbLeft)
         return;
     THeaderSection* section = GetSectionAt(x, y);
     if (SectionTakesPress(section))
