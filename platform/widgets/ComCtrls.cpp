@@ -301,19 +301,30 @@ void THeaderControl::Paint(const TRect& updateRect)
     canvas.FillRect(updateRect, Color());
     if (FSections) {
         TRect r = ClientRect();
-        for (int i = 0; i < FSections->Count(); ++i) {
+        for (int i = 0; i < FSections->Count();) {
             THeaderSection* section = FSections->Items(i);
             r.Right = std::min(r.Left + section->Width(), Width() - 1);
             TRect visible;
             if (IntersectRect(visible, r, updateRect)) {
                 canvas.SetClipRect(visible);
                 bool pressed = section == FMouse.PressedSection;
-                if (section->Style() == 1 && OnDrawSection)
+                if (section->Style() == 1 && OnDrawSection) {
+                    // The handler may destroy the section it draws, or the header. Either
+                    // removal repaints the whole header later; a section gone leaves its
+                    // place to the one after it.
+                    TGuardPtr<THeaderControl> self(this);
+                    TGuardPtr<THeaderSection> drawn(section);
                     OnDrawSection(this, section, r, pressed);
-                else
+                    if (!self)
+                        return;
+                    if (!drawn)
+                        continue;
+                } else {
                     DrawSection(section, r, pressed);
+                }
             }
             r.Left += section->Width() + 1 + FSpacing;
+            ++i;
             if (r.Left >= Width())
                 break;
         }

@@ -765,15 +765,24 @@ void TControl::PropagateFont()
     FontChanged();
     // Joining a parent or following one runs this as well; only a font that differs
     // from the one shown before is news to the handler.
+    TGuardPtr<TControl> self(this);
     TFont* font = Font();
     if (font != FShownFont) {
         FShownFont = font;
         if (OnFontChange)
             OnFontChange(this);
+        if (!self)
+            return;
     }
-    for (TControl* control : FControls)
-        if (control->FParentFont)
+    // A handler told below may destroy any control of the tree, this one included.
+    std::vector<TGuardPtr<TControl>> children(FControls.begin(), FControls.end());
+    for (const TGuardPtr<TControl>& child : children) {
+        if (!self)
+            return;
+        TControl* control = child.Get();
+        if (control && control->FParent == this && control->FParentFont)
             control->PropagateFont();
+    }
 }
 
 void TControl::ColorChanged() { Invalidate(); }

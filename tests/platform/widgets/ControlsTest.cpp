@@ -274,6 +274,46 @@ TEST(ControlsTest, FontChangeIsToldWhenTheFontShownChanges)
     }
 }
 
+// An OnFontChange handler may destroy its own control, another one of the tree, or the
+// whole tree; the notice then goes on to the controls that are left, and only to them.
+TEST(ControlsTest, AFontChangeHandlerMayDestroyControls)
+{
+    struct Case {
+        const char* What;
+        // Which control's handler destroys which: 0 the top, 1 the middle, 2 and 3 its
+        // two children.
+        int Handler;
+        int Destroyed;
+        std::vector<std::string> Told;
+    } cases[] = {
+        { "the middle destroys itself and its children", 1, 1, { "Top", "Middle" } },
+        { "the first child destroys itself", 2, 2, { "Top", "Middle", "First", "Second" } },
+        { "the first child destroys its sibling", 2, 3, { "Top", "Middle", "First" } },
+        { "the first child destroys the whole tree", 2, 0, { "Top", "Middle", "First" } },
+        { "the top destroys itself", 0, 0, { "Top" } },
+    };
+    TFont* big = Screen().GetFontFromPointSize("DejaVu Sans", 20);
+    ASSERT_NE(big, nullptr);
+    for (const Case& c : cases) {
+        auto owner = MakeTopLevel(50, 50);
+        TRecordingControl* top = MakeChild(*owner, "Top", 0, 0, 50, 50);
+        TRecordingControl* middle = MakeChild(*top, "Middle", 0, 0, 40, 40);
+        TRecordingControl* tree[] = { top, middle, MakeChild(*middle, "First", 0, 0, 10, 10),
+            MakeChild(*middle, "Second", 10, 0, 10, 10) };
+        std::vector<std::string> told;
+        for (int i = 0; i < 4; ++i) {
+            TRecordingControl* control = tree[i];
+            control->OnFontChange = [&, i, control](TObject*) {
+                told.push_back(control->Name().Str());
+                if (i == c.Handler)
+                    delete tree[c.Destroyed];
+            };
+        }
+        top->SetFont(big);
+        EXPECT_EQ(told, c.Told) << c.What;
+    }
+}
+
 TEST(ControlsTest, HintsFollowTheParentsShowHint)
 {
     auto top = MakeTopLevel(50, 50);
@@ -463,6 +503,46 @@ TEST(ControlsTest, HandlerMayDestroyItsControl)
     EXPECT_TRUE(top->Log.empty()) << "a destroyed part passes nothing on";
     TestMouseRelease(*top, mbLeft, 0, 13, 9);
     TestProcessEvents();
+}
+
+// A double-click handler may destroy its control: OnDblClick is then not fired, and
+// nothing of the control is touched again. The clicks go to the window under the
+// pointer, as a user's do, so that the last release finds the control gone.
+TEST(ControlsTest, ADoubleClickHandlerMayDestroyItsControl)
+{
+    struct Case {
+        const char* What;
+        bool InMouseDblClick;
+        std::vector<std::string> Events;
+    } cases[] = {
+        { "OnMouseDblClick", true, { "OnMouseDblClick" } },
+        { "OnDblClick", false, { "OnMouseDblClick", "OnDblClick" } },
+    };
+    for (const Case& c : cases) {
+        auto top = MakeTopLevel(100, 40);
+        TControl* part = Create<TControl>(top.get());
+        part->SetParent(top.get());
+        part->SetBounds(10, 5, 50, 20);
+        // A part hands what it leaves unhandled to its parent; a dead one hands nothing.
+        part->IncludeState(csDetail);
+        std::vector<std::string> events;
+        part->OnMouseDblClick = [&](TObject*, TMouseButton, TShiftState, int, int) {
+            events.push_back("OnMouseDblClick");
+            if (c.InMouseDblClick)
+                delete part;
+        };
+        part->OnDblClick = [&](TObject*) {
+            events.push_back("OnDblClick");
+            delete part;
+        };
+        top->Show();
+        top->Log.clear();
+        TestMouseDoubleClick(*top, mbLeft, 0, 17, 13);
+        TestProcessEvents();
+        EXPECT_EQ(events, c.Events) << c.What;
+        EXPECT_EQ(top->ControlCount(), 0) << c.What;
+        EXPECT_EQ(top->Log, (std::vector<std::string> { "down 1 17,13", "up 1 17,13" })) << c.What;
+    }
 }
 
 TEST(ControlsTest, CursorPropertyAndScreenPointer)
