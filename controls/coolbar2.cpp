@@ -146,6 +146,7 @@ void TCoolBar2::SetImages(TImageList* images)
     if (FImages)
         FImages->Notification(this, opRemove);
     FImages = images;
+    FImagesComponent = images;
     if (FImages)
         FImages->FreeNotification(this);
     Invalidate();
@@ -178,8 +179,10 @@ void TCoolBar2::SetShowImages(bool showImages)
 void TCoolBar2::Notification(TComponent* component, TOperation operation)
 {
     THeaderControl::Notification(component, operation);
-    if (operation == opRemove && component == FImages)
+    if (operation == opRemove && component && component == FImagesComponent) {
         FImages = nullptr;
+        FImagesComponent = nullptr;
+    }
 }
 
 void TCoolBar2::ForgetSection(THeaderSection* section)

@@ -157,6 +157,10 @@ private:
     std::unique_ptr<TBitmap> FBackgroundBitmap;
     TCoolSection2* FHotSection = nullptr;
     TImageList* FImages = nullptr;
+    // The image list as the component it is, taken while it was whole: its removal
+    // notice comes from its base's destructor, when converting FImages to a component
+    // pointer would be undefined.
+    const TComponent* FImagesComponent = nullptr;
     bool FFlat = true;
     std::int32_t FBackgroundOffset = 0;
     TTimer* FHotTrackTimer = nullptr;
