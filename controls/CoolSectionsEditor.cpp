@@ -63,7 +63,6 @@ void TCoolSectionsPropEditDialog::SetupDefaults()
     CreateDialogBitBtn(this, 10, bkOK, "~Ok", "Click here to accept");
     CreateDialogBitBtn(this, 110, bkCancel, "~Cancel", "Click here to cancel");
     CreateDialogBitBtn(this, 210, bkHelp, "~Help", "Click here to get help");
-    CurrentSection = nullptr;
 }
 
 void TCoolSectionsPropEditDialog::SetupShow()
@@ -91,9 +90,9 @@ void TCoolSectionsPropEditDialog::RefreshSectionList()
 
 TCoolSection2* TCoolSectionsPropEditDialog::LiveSection()
 {
-    if (CurrentSection && Sections && HoldsItem(*Sections, CurrentSection))
-        return CurrentSection;
-    CurrentSection = nullptr;
+    if (TCoolSection2* section = CurrentSection.Get())
+        return section;
+    CurrentSection = {};
     return nullptr;
 }
 
@@ -131,8 +130,8 @@ void TCoolSectionsPropEditDialog::SectionsListBoxOnItemFocus(TObject*, int index
     if (!Sections || index < 0 || index >= Sections->Count())
         return;
     StoreSection();
-    CurrentSection = Sections->Items(index);
-    TCoolSection2* section = CurrentSection;
+    CurrentSection = TGuardPtr<TCoolSection2>(Sections->Items(index));
+    TCoolSection2* section = CurrentSection.Get();
     TextEdit->SetText(section->Text());
     WidthEdit->SetText(IntToStr(section->Width()));
     MinWidthEdit->SetText(IntToStr(section->MinWidth()));
@@ -173,7 +172,7 @@ void TCoolSectionsPropEditDialog::DeleteButtonOnClick(TObject*)
     int index = section->Index();
     // The controls are not stored first: the section's unstored changes go with it.
     delete section;
-    CurrentSection = nullptr;
+    CurrentSection = {};
     RefreshSectionList();
     int count = Sections->Count();
     if (count > 0)
@@ -205,7 +204,7 @@ void TCoolSectionsPropEditDialog::Notification(TComponent* component, TOperation
     if (operation != opRemove || !IsRemovedCollection(component, Sections))
         return;
     Sections = nullptr;
-    CurrentSection = nullptr;
+    CurrentSection = {};
 }
 
 void CoolSectionsEditorInitialization()

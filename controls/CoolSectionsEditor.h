@@ -63,7 +63,7 @@ public:
     TCheckBox* AllowClickCheckBox = nullptr;
     TCheckBox* AllowSizeCheckBox = nullptr;
     TCheckBox* DisabledCheckBox = nullptr;
-    TCoolSection2* CurrentSection = nullptr;
+    TGuardPtr<TCoolSection2> CurrentSection;
 
 protected:
     // Fills the list before the dialog is first shown and focuses the first row.

@@ -92,22 +92,32 @@ void TCustomHeaderControl::Paint(const TRect& updateRect)
     TRect r = ClientRect();
     if (HasSections()) {
         TCustomHeaderSections* sections = Sections();
-        int count = sections->Count();
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < sections->Count();) {
             TCustomHeaderSection* section = sections->Items(i);
             r.Right = std::min(r.Left + section->Width() - 1, Width() - 1);
             // The last section always reaches the right edge, so no strip stays bare.
-            if (i == count - 1)
+            if (i == sections->Count() - 1)
                 r.Right = Width() - 1;
             bool pressed = section == PressedSection();
             TRect visible;
             if (IntersectRect(visible, r, updateRect)) {
                 canvas.SetClipRect(visible);
-                if (section->Style() == 1 && OnDrawSection)
+                if (section->Style() == 1 && OnDrawSection) {
+                    // The handler may destroy the section it draws, or the header.
+                    // Either removal repaints the whole header later; a section gone
+                    // leaves its place to the one after it.
+                    TGuardPtr<TCustomHeaderControl> self(this);
+                    TGuardPtr<TCustomHeaderSection> drawn(section);
                     OnDrawSection(this, section, r, pressed);
-                else
+                    if (!self)
+                        return;
+                    if (!drawn)
+                        continue;
+                } else {
                     DrawSection(section, r, pressed);
+                }
             }
+            ++i;
             r.Left += section->Width();
             if (Spacing() > 0) {
                 // The gap lies outside the section's clip, so it gets a clip of its own.
@@ -122,7 +132,7 @@ void TCustomHeaderControl::Paint(const TRect& updateRect)
             if (r.Left > Width())
                 break;
         }
-        if (count == 0) {
+        if (sections->Count() == 0) {
             TRect client = ClientRect();
             canvas.SetClipRect(client);
             DrawBevel(canvas, client, BevelWidth(), false);

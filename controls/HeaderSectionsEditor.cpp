@@ -76,9 +76,9 @@ void TCustomHeaderSectionsPropEditDialog::SetupDefaults()
 
 TCustomHeaderSection* TCustomHeaderSectionsPropEditDialog::LiveSection()
 {
-    if (CurrentSection && Sections && HoldsItem(*Sections, CurrentSection))
-        return CurrentSection;
-    CurrentSection = nullptr;
+    if (TCustomHeaderSection* section = CurrentSection.Get())
+        return section;
+    CurrentSection = {};
     CurrentIndex = -1;
     return nullptr;
 }
@@ -109,11 +109,11 @@ void TCustomHeaderSectionsPropEditDialog::SectionsListBoxOnItemFocus(TObject*, i
     if (!Sections || index < 0 || index >= Sections->Count())
         return;
     StoreSection();
-    CurrentSection = Sections->Items(index);
+    CurrentSection = TGuardPtr<TCustomHeaderSection>(Sections->Items(index));
     CurrentIndex = index;
     // The section is current while the edits are filled: their change handlers write
     // the values just shown back into it, which changes nothing.
-    TCustomHeaderSection* section = CurrentSection;
+    TCustomHeaderSection* section = CurrentSection.Get();
     TextEdit->SetText(section->Text());
     WidthEdit->SetText(IntToStr(section->Width()));
     MinWidthEdit->SetText(IntToStr(section->MinWidth()));
@@ -142,7 +142,7 @@ void TCustomHeaderSectionsPropEditDialog::DeleteButtonOnClick(TObject*)
     SectionsListBox->Items().Delete(index);
     if (index < Sections->Count())
         delete Sections->Items(index);
-    CurrentSection = nullptr;
+    CurrentSection = {};
     CurrentIndex = -1;
     if (SectionsListBox->Items().Count() > 0)
         SectionsListBox->SetItemIndex(0);
@@ -203,7 +203,7 @@ void TCustomHeaderSectionsPropEditDialog::Notification(TComponent* component, TO
     if (operation != opRemove || !IsRemovedCollection(component, Sections))
         return;
     Sections = nullptr;
-    CurrentSection = nullptr;
+    CurrentSection = {};
     CurrentIndex = -1;
 }
 

@@ -60,7 +60,7 @@ public:
     TEdit* MaxWidthEdit = nullptr;
     TComboBox* StyleComboBox = nullptr;
     TComboBox* AlignmentComboBox = nullptr;
-    TCustomHeaderSection* CurrentSection = nullptr;
+    TGuardPtr<TCustomHeaderSection> CurrentSection;
     std::int32_t CurrentIndex = 0;
     TCheckBox* AllowClickCheckBox = nullptr;
     TCheckBox* AllowSizeCheckBox = nullptr;

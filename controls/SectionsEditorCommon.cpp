@@ -50,14 +50,6 @@ void RepaintSections(TCollection& sections)
     sections.EndUpdate();
 }
 
-bool HoldsItem(const TCollection& collection, const TCollectionItem* item)
-{
-    for (int i = 0; i < collection.Count(); ++i)
-        if (collection.Items(i) == item)
-            return true;
-    return false;
-}
-
 bool IsRemovedCollection(const TComponent* component, const void* sections)
 {
     return sections && static_cast<const void*>(component) == sections;

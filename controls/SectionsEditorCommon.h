@@ -33,10 +33,6 @@ std::int32_t SectionNumber(const BoundedString& text, std::int32_t fallback);
 // Has the collection report a change of all its items, so that its control repaints.
 void RepaintSections(TCollection& sections);
 
-// Whether the item is one of the collection's, compared by address only, so that an
-// item already destroyed is never touched to find out.
-bool HoldsItem(const TCollection& collection, const TCollectionItem* item);
-
 // Whether the component being removed is a dialog's collection. The collection is told
 // of from its base's destructor, when its own classes are gone already; converting a
 // pointer to it into one to its base is then undefined, so only the addresses are

@@ -146,6 +146,7 @@ void TCoolBar2::SetImages(TImageList* images)
     if (FImages)
         FImages->Notification(this, opRemove);
     FImages = images;
+    FImagesComponent = images;
     if (FImages)
         FImages->FreeNotification(this);
     Invalidate();
@@ -178,8 +179,10 @@ void TCoolBar2::SetShowImages(bool showImages)
 void TCoolBar2::Notification(TComponent* component, TOperation operation)
 {
     THeaderControl::Notification(component, operation);
-    if (operation == opRemove && component == FImages)
+    if (operation == opRemove && component && component == FImagesComponent) {
         FImages = nullptr;
+        FImagesComponent = nullptr;
+    }
 }
 
 void TCoolBar2::ForgetSection(THeaderSection* section)
@@ -187,10 +190,6 @@ void TCoolBar2::ForgetSection(THeaderSection* section)
     // The removal repaints the whole bar, so the hot look needs no repaint of its own.
     if (FHotSection == section)
         FHotSection = nullptr;
-    if (FLeavingSection == section)
-        FLeavingSection = nullptr;
-    if (FDrawnSection == section)
-        FDrawnSection = nullptr;
     THeaderControl::ForgetSection(section);
 }
 
@@ -221,14 +220,12 @@ void TCoolBar2::Paint(const TRect& updateRect)
                 // The handler may destroy the section it draws, or the whole bar.
                 // Either removal repaints the whole bar later; a section gone leaves its
                 // place to the one after it.
-                std::shared_ptr<const bool> alive = AliveFlag();
-                FDrawnSection = section;
+                TGuardPtr<TCoolBar2> self(this);
+                TGuardPtr<TCoolSection2> drawn(section);
                 OnDrawSection(this, section, r, pressed, hot, enabled);
-                if (!*alive)
+                if (!self)
                     return;
-                bool gone = FDrawnSection != section;
-                FDrawnSection = nullptr;
-                if (gone)
+                if (!drawn)
                     continue;
             } else {
                 DrawCoolSection(section, r, pressed, hot, enabled);
@@ -447,18 +444,16 @@ void TCoolBar2::MouseMove(TShiftState shift, int x, int y)
     bool changed = FHotSection != old;
     if (changed)
         SetHint(FHotSection ? FHotSection->Hint() : BoundedString());
-    // A handler of the move (OnMouseMove) may remove either section; ForgetSection
-    // then clears the field that holds it.
-    FLeavingSection = old;
-    std::shared_ptr<const bool> alive = AliveFlag();
+    // A handler of the move (OnMouseMove) may remove either section, or the bar;
+    // ForgetSection clears the hot one.
+    TGuardPtr<TCoolSection2> leaving(old);
+    TGuardPtr<TCoolBar2> self(this);
     THeaderControl::MouseMove(shift, x, y);
-    if (!*alive)
+    if (!self)
         return;
-    old = FLeavingSection;
-    FLeavingSection = nullptr;
     if (changed) {
-        if (old)
-            InvalidateSection(old);
+        if (TCoolSection2* former = leaving.Get())
+            InvalidateSection(former);
         if (FHotSection)
             InvalidateSection(FHotSection);
     }

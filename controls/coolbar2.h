@@ -156,11 +156,11 @@ private:
 
     std::unique_ptr<TBitmap> FBackgroundBitmap;
     TCoolSection2* FHotSection = nullptr;
-    // The section losing the hot look while the base handles a move.
-    TCoolSection2* FLeavingSection = nullptr;
-    // The section an OnDrawSection handler is drawing.
-    TCoolSection2* FDrawnSection = nullptr;
     TImageList* FImages = nullptr;
+    // The image list as the component it is, taken while it was whole: its removal
+    // notice comes from its base's destructor, when converting FImages to a component
+    // pointer would be undefined.
+    const TComponent* FImagesComponent = nullptr;
     bool FFlat = true;
     std::int32_t FBackgroundOffset = 0;
     TTimer* FHotTrackTimer = nullptr;

@@ -13,6 +13,27 @@ namespace {
 
 } // namespace
 
+TObject::~TObject() { ReleaseGuards(); }
+
+void TObject::ReleaseGuards() noexcept
+{
+    // An object that had no guard yet gets the cell every released object shares, so
+    // that a guard taken during the rest of its destruction answers nullptr too. The
+    // cell is never destroyed: objects of static duration may end after it would.
+    static const auto* released = new std::shared_ptr<bool>(std::make_shared<bool>(false));
+    if (!FLiving)
+        FLiving = *released;
+    else if (*FLiving)
+        *FLiving = false;
+}
+
+const std::shared_ptr<bool>& TObject::Living() const
+{
+    if (!FLiving)
+        FLiving = std::make_shared<bool>(true);
+    return FLiving;
+}
+
 void TList::CheckIndex(int index) const
 {
     if (index < 0 || index >= Count())

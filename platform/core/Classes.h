@@ -4,9 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+template <class T>
+class TGuardPtr;
 
 // The root of the class library: every object that a list may own and destroy
 // through its virtual destructor.
@@ -15,7 +19,47 @@ public:
     TObject() = default;
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
-    virtual ~TObject() = default;
+    virtual ~TObject();
+
+protected:
+    // From now on every guard of this object answers nullptr. A destructor that may call
+    // out before it ends (to handlers, or to the toolkit, which may report back) calls
+    // this first, so that what it reaches sees the object as gone; ~TObject calls it in
+    // any case.
+    void ReleaseGuards() noexcept;
+
+private:
+    template <class T>
+    friend class TGuardPtr;
+    const std::shared_ptr<bool>& Living() const;
+
+    // Shared with the guards, made when the first one is taken; true while the object
+    // lives.
+    mutable std::shared_ptr<bool> FLiving;
+};
+
+// A pointer that answers nullptr once its object is destroyed, or is being destroyed.
+// This is how the library knows whether an object is still there after calling out to
+// code that may destroy it (a user's event handler, a nested message loop): take a
+// guard before the call, look at it after. It does not keep the object alive.
+template <class T>
+class TGuardPtr {
+public:
+    TGuardPtr() noexcept = default;
+    explicit TGuardPtr(T* object)
+        : FObject(object)
+    {
+        if (object)
+            FLiving = static_cast<const TObject*>(object)->Living();
+    }
+
+    T* Get() const noexcept { return FLiving && *FLiving ? FObject : nullptr; }
+    T* operator->() const noexcept { return Get(); }
+    explicit operator bool() const noexcept { return Get() != nullptr; }
+
+private:
+    T* FObject = nullptr;
+    std::shared_ptr<const bool> FLiving;
 };
 
 // A list of object pointers that does not own them.

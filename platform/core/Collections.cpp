@@ -23,6 +23,8 @@ TCollectionItem::TCollectionItem(TCollection* collection)
 
 TCollectionItem::~TCollectionItem()
 {
+    // Leaving the collection tells its control, which may repaint or call out.
+    ReleaseGuards();
     if (FCollection)
         FCollection->RemoveItem(this);
 }

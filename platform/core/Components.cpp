@@ -38,6 +38,8 @@ TComponent::TComponent(TComponent* owner)
 TComponent::~TComponent()
 {
     FComponentState |= csDestroying;
+    // The removal notices below call out to other components.
+    ReleaseGuards();
     // Each one told takes this component off its own list through Notification.
     while (!FFreeNotifies.empty()) {
         TComponent* other = FFreeNotifies.back();

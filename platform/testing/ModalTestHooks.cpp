@@ -110,12 +110,13 @@ void SendKey(TForm& form, int key)
 }
 
 // Gives one answer to the form, then the next one while the form stays open.
-void Answer(TForm* form, std::shared_ptr<bool> alive)
+void Answer(TGuardPtr<TForm> guard)
 {
     // Let the window system finish putting the dialog up (activation, focus) first, as
     // it has by the time a person answers.
     ModalProcessEvents();
-    if (!*alive || !form->Modal() || form->ModalResult() != mrNone)
+    TForm* form = guard.Get();
+    if (!form || !form->Modal() || form->ModalResult() != mrNone)
         return;
     TModalAnswer answer;
     bool queued = !Queue().empty();
@@ -125,7 +126,7 @@ void Answer(TForm* form, std::shared_ptr<bool> alive)
     }
     if (answer.Inspect)
         answer.Inspect(*form);
-    if (!*alive)
+    if (!guard)
         return;
     TModalCapture capture = Capture(*form);
     capture.Answered = queued;
@@ -155,7 +156,7 @@ void Answer(TForm* form, std::shared_ptr<bool> alive)
         SendKey(*form, Qt::Key_Return);
         break;
     }
-    if (!*alive || !form->Modal() || form->ModalResult() != mrNone)
+    if (!guard || !form->Modal() || form->ModalResult() != mrNone)
         return;
     if (!queued) {
         // Nothing ended the dialog and nobody is there to: end it rather than hang.
@@ -163,14 +164,13 @@ void Answer(TForm* form, std::shared_ptr<bool> alive)
         form->SetModalResult(mrCancel);
         return;
     }
-    QTimer::singleShot(0, form->FormPrivate().Frame, [form, alive] { Answer(form, alive); });
+    QTimer::singleShot(0, form->FormPrivate().Frame, [guard] { Answer(guard); });
 }
 
 void OnModalShown(TForm& form)
 {
-    TForm* target = &form;
-    std::shared_ptr<bool> alive = form.Private().Alive;
-    QTimer::singleShot(0, form.FormPrivate().Frame, [target, alive] { Answer(target, alive); });
+    TGuardPtr<TForm> guard(&form);
+    QTimer::singleShot(0, form.FormPrivate().Frame, [guard] { Answer(guard); });
 }
 
 TDecodedImage Decoded(const QImage& source)

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QWidget>
 #include <QWindow>
 
 struct TTestImagePrivate {
@@ -63,6 +64,24 @@ void TestProcessEvents()
     QApplication::sendPostedEvents();
     QApplication::processEvents();
 }
+
+bool TestInsidePaint()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (const QWidget* widget : widgets)
+        if (widget->testAttribute(Qt::WA_WState_InPaintEvent) || widget->paintingActive())
+            return true;
+    return false;
+}
+
+TTestReportLog::TTestReportLog(std::vector<std::string>& log)
+    : FPrevious(SetEventExceptionHandler([&log](std::exception_ptr error) {
+        log.push_back(std::string(TestInsidePaint() ? "report inside a paint: " : "report: ") + MessageOf(error));
+    }))
+{
+}
+
+TTestReportLog::~TTestReportLog() { SetEventExceptionHandler(std::move(FPrevious)); }
 
 namespace {
 

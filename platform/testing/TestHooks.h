@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Helpers for tests only: pictures of controls and mouse input through the toolkit's
 // own event path. Using them switches text antialiasing off for the whole process, so
@@ -71,5 +72,22 @@ bool TestWaitUntil(const std::function<bool()>& done, int timeoutMilliseconds);
 
 // Runs the toolkit's pending events (delayed layouts, posted repaints).
 void TestProcessEvents();
+// Whether a window of the program is being painted now: it is handling a paint event,
+// or a painter is open on it.
+bool TestInsidePaint();
+
+// Stands in for the event-exception handler for its life: each report is added to Log as
+// "report: <message>", or as "report inside a paint: <message>" when a window was being
+// painted as it came. The handler before it is put back at the end.
+class TTestReportLog {
+public:
+    explicit TTestReportLog(std::vector<std::string>& log);
+    ~TTestReportLog();
+    TTestReportLog(const TTestReportLog&) = delete;
+    TTestReportLog& operator=(const TTestReportLog&) = delete;
+
+private:
+    TEventExceptionHandler FPrevious;
+};
 // Turns text antialiasing on or off for all drawing (off once a test hook is used).
 void SetTextAntialiasing(bool on);

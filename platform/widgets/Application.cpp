@@ -33,7 +33,7 @@ TCriticalErrorHook& CriticalErrorHook()
     return hook;
 }
 
-// Ends the loop when the main form's window goes away.
+// Ends the loop when the main form's window goes away, or the main form itself.
 class TMainFormWatch : public QObject {
 public:
     TMainFormWatch(TForm* form, QEventLoop* loop)
@@ -45,14 +45,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((event->type() == QEvent::Hide || event->type() == QEvent::Close || event->type() == QEvent::Destroy)
-            && !FForm->FormPrivate().Frame->isVisible())
+        bool gone = event->type() == QEvent::Hide || event->type() == QEvent::Close || event->type() == QEvent::Destroy;
+        TForm* form = FForm.Get();
+        if (gone && (!form || !form->FormPrivate().Frame->isVisible()))
             FLoop->quit();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    TForm* FForm;
+    TGuardPtr<TForm> FForm;
     QEventLoop* FLoop;
 };
 
@@ -124,6 +125,8 @@ void TApplication::Run()
     FQuitLoop = nullptr;
     if (frame)
         frame->removeEventFilter(&watch);
+    // An error of the event that ended the loop would otherwise never be shown.
+    ReportPendingEventExceptions();
 }
 
 void TApplication::Terminate()

@@ -7,7 +7,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include <exception>
 #include <vector>
 
 namespace {
@@ -71,13 +70,6 @@ struct TButtonPrivate : TControlPrivate {
         Button = new TPushButtonWidget();
         Button->setAutoDefault(false);
         Widget = Button;
-        QObject::connect(Button, &QPushButton::clicked, [this] {
-            try {
-                static_cast<TButton*>(Control)->Click();
-            } catch (...) {
-                HandleEventException(std::current_exception());
-            }
-        });
     }
 
     QPushButton* Button = nullptr;
@@ -87,6 +79,11 @@ TButton::TButton(TComponent* owner)
     : TControl(owner, std::make_unique<TButtonPrivate>())
 {
     FButton = static_cast<TButtonPrivate*>(&Private());
+    TGuardPtr<TButton> guard(this);
+    QObject::connect(FButton->Button, &QPushButton::clicked, FButton->Button, [guard] {
+        if (TButton* button = guard.Get())
+            EnterFromToolkit(button, [button] { button->Click(); });
+    });
 }
 
 TButton::~TButton() = default;
@@ -133,14 +130,14 @@ void TButton::SetDefault(bool isDefault)
 
 void TButton::Click()
 {
-    std::shared_ptr<bool> alive = Private().Alive;
+    TGuardPtr<TButton> self(this);
     TModalHost* form = GetParentModalHost(this);
     if (form && FModalResult != mrNone)
         form->SetModalResult(FModalResult);
     if (OnClick)
         OnClick(this);
     // The handler may have destroyed the button, its form, or both.
-    if (!*alive || FCommand != cmClose)
+    if (!self || FCommand != cmClose)
         return;
     if (TModalHost* target = GetParentModalHost(this))
         target->Close();

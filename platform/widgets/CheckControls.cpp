@@ -37,7 +37,7 @@ void ConnectClick(TControl* control, QAbstractButton* button)
 {
     QObject::connect(button, &QAbstractButton::clicked, button, [control](bool) {
         if (control->OnClick)
-            Guarded([&] { control->OnClick(control); });
+            EnterFromToolkit(control, [control] { control->OnClick(control); });
     });
 }
 
@@ -116,7 +116,7 @@ TRadioGroup::TRadioGroup(TComponent* owner)
             return;
         FItemIndex = id;
         if (OnClick)
-            Guarded([&] { OnClick(this); });
+            EnterFromToolkit(this, [this] { OnClick(this); });
     });
 }
 

@@ -24,6 +24,7 @@ THeaderSection::THeaderSection(TCollection* collection)
 
 THeaderSection::~THeaderSection()
 {
+    ReleaseGuards();
     if (THeaderControl* header = HeaderControl())
         header->ForgetSection(this);
 }
@@ -254,8 +255,6 @@ void THeaderControl::InvalidateSection(THeaderSection* section)
     Update();
 }
 
-std::shared_ptr<const bool> THeaderControl::AliveFlag() const { return Private().Alive; }
-
 void THeaderControl::ForgetSection(THeaderSection* section)
 {
     if (FMouse.Forget(section)) {
@@ -302,19 +301,30 @@ void THeaderControl::Paint(const TRect& updateRect)
     canvas.FillRect(updateRect, Color());
     if (FSections) {
         TRect r = ClientRect();
-        for (int i = 0; i < FSections->Count(); ++i) {
+        for (int i = 0; i < FSections->Count();) {
             THeaderSection* section = FSections->Items(i);
             r.Right = std::min(r.Left + section->Width(), Width() - 1);
             TRect visible;
             if (IntersectRect(visible, r, updateRect)) {
                 canvas.SetClipRect(visible);
                 bool pressed = section == FMouse.PressedSection;
-                if (section->Style() == 1 && OnDrawSection)
+                if (section->Style() == 1 && OnDrawSection) {
+                    // The handler may destroy the section it draws, or the header. Either
+                    // removal repaints the whole header later; a section gone leaves its
+                    // place to the one after it.
+                    TGuardPtr<THeaderControl> self(this);
+                    TGuardPtr<THeaderSection> drawn(section);
                     OnDrawSection(this, section, r, pressed);
-                else
+                    if (!self)
+                        return;
+                    if (!drawn)
+                        continue;
+                } else {
                     DrawSection(section, r, pressed);
+                }
             }
             r.Left += section->Width() + 1 + FSpacing;
+            ++i;
             if (r.Left >= Width())
                 break;
         }
@@ -406,9 +416,9 @@ void THeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, in
 {
     // The general mouse events fired by the base may destroy the header; so may the
     // handlers of the other mouse operations below.
-    std::shared_ptr<const bool> alive = AliveFlag();
+    TGuardPtr<THeaderControl> self(this);
     TControl::MouseDown(button, shift, x, y);
-    if (!*alive || button != mbLeft)
+    if (!self || button != mbLeft)
         return;
     if (THeaderSection* section = GetSizingSectionAt(x)) {
         BeginSizing(section);
@@ -426,9 +436,9 @@ bool THeaderControl::SectionTakesPress(THeaderSection* section) { return section
 
 void THeaderControl::MouseMove(TShiftState shift, int x, int y)
 {
-    std::shared_ptr<const bool> alive = AliveFlag();
+    TGuardPtr<THeaderControl> self(this);
     TControl::MouseMove(shift, x, y);
-    if (!*alive)
+    if (!self)
         return;
     switch (FMouse.TrackState) {
     case hsDragBegun:
@@ -470,9 +480,9 @@ void THeaderControl::MouseMove(TShiftState shift, int x, int y)
 
 void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    std::shared_ptr<const bool> alive = AliveFlag();
+    TGuardPtr<THeaderControl> self(this);
     TControl::MouseUp(button, shift, x, y);
-    if (!*alive || button != mbLeft)
+    if (!self || button != mbLeft)
         return;
     switch (FMouse.TrackState) {
     case hsDragBegun:
@@ -489,10 +499,10 @@ void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         // The track handler may destroy the header or the section. TrackSection stays
         // set until both handlers have run, so that a section going away clears it.
         NotifySectionTrack(section, section->Width(), hsNoDrag);
-        if (!*alive || FMouse.TrackSection != section)
+        if (!self || FMouse.TrackSection != section)
             return;
         NotifySectionResize(section);
-        if (*alive)
+        if (self)
             FMouse.TrackSection = nullptr;
         return;
     }
@@ -512,9 +522,9 @@ void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
 
 void THeaderControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
-    std::shared_ptr<const bool> alive = AliveFlag();
+    TGuardPtr<THeaderControl> self(this);
     TControl::MouseDblClick(button, shift, x, y);
-    if (!*alive || button != mbLeft)
+    if (!self || button != mbLeft)
         return;
     THeaderSection* section = GetSectionAt(x, y);
     if (SectionTakesPress(section))

@@ -195,10 +195,6 @@ protected:
     // base asks its AllowClick.
     virtual bool SectionTakesPress(THeaderSection* section);
 
-    // False once the header is destroyed: an event handler may destroy it, and the
-    // code that called the handler must not touch it afterwards.
-    std::shared_ptr<const bool> AliveFlag() const;
-
     // Told before a section leaves the collection, so no mouse or paint state keeps it.
     virtual void ForgetSection(THeaderSection* section);
 

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 namespace {
@@ -53,12 +52,6 @@ private:
     TMouseMessage* FPrevious;
 };
 
-TEventExceptionHandler& EventExceptionHandler()
-{
-    static TEventExceptionHandler handler;
-    return handler;
-}
-
 int ScreenHeight()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -74,24 +67,24 @@ int ScreenHeight()
 // shows whether a double click stands for it.
 class TControlWidget : public QWidget {
 public:
-    explicit TControlWidget(TControlPrivate* impl)
-        : FImpl(impl)
-        , FAlive(impl->Alive)
+    TControlWidget()
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
     }
 
+    // The widget is made with the control's toolkit side, before the control exists.
+    void Attach(TControl* control) { FControl = TGuardPtr<TControl>(control); }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        if (!*FAlive)
+        TControl* control = FControl.Get();
+        if (!control)
             return;
-        {
-            TDispatchGuard guard(FImpl);
-            FImpl->FlushPaint();
-        }
-        if (!*FAlive)
+        TControlPrivate& impl = control->Private();
+        impl.FlushPaint();
+        if (!FControl)
             return;
         // Each rectangle of the region is copied on its own under a rectangular clip,
         // which the toolkit does as a plain copy. Under a clip of several rectangles it
@@ -99,17 +92,17 @@ protected:
         // for ever where no thread can be started (a limit on the user's processes).
         QPainter painter(this);
         for (const QRect& part : event->region()) {
-            QRect rect = part & FImpl->Surface.rect();
+            QRect rect = part & impl.Surface.rect();
             if (rect.isEmpty())
                 continue;
             painter.setClipRect(rect);
-            painter.drawImage(rect, FImpl->Surface, rect);
+            painter.drawImage(rect, impl.Surface, rect);
         }
     }
     void mousePressEvent(QMouseEvent* event) override
     {
         event->accept();
-        if (!*FAlive || !DeliverHeld())
+        if (!FControl || !DeliverHeld())
             return;
         const QStyleHints* hints = QGuiApplication::styleHints();
         bool second = FHaveLastPress && event->button() == FLastPress.Button
@@ -130,29 +123,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         event->accept();
-        if (*FAlive && DeliverHeld())
+        if (FControl && DeliverHeld())
             Mouse(mkUp, event);
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         event->accept();
-        if (*FAlive && DeliverHeld())
+        if (FControl && DeliverHeld())
             Mouse(mkMove, event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         event->accept();
         FHolding = false;
-        if (*FAlive)
+        if (FControl)
             Mouse(mkDblClick, event);
     }
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        if (*FAlive && isWindow()) {
-            TDispatchGuard guard(FImpl);
-            FImpl->HandleWindowResize();
-        }
+        TControl* control = FControl.Get();
+        if (control && isWindow())
+            EnterFromToolkit(control, [control] { control->Private().HandleWindowResize(); });
     }
 
 private:
@@ -165,8 +157,18 @@ private:
 
     void Mouse(int kind, QMouseEvent* event)
     {
-        TDispatchGuard guard(FImpl);
-        FImpl->HandleMouse(kind, event->button(), event->buttons(), event->modifiers(), event->position().toPoint());
+        Deliver(kind, event->button(), event->buttons(), event->modifiers(), event->position().toPoint());
+    }
+
+    // Answers false when the control went away meanwhile.
+    bool Deliver(int kind, Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+        const QPoint& position)
+    {
+        TControl* control = FControl.Get();
+        if (!control)
+            return false;
+        return EnterFromToolkit(
+            control, [&] { control->Private().HandleMouse(kind, button, buttons, modifiers, position); });
     }
 
     // Answers false when the control went away meanwhile.
@@ -175,15 +177,10 @@ private:
         if (!FHolding)
             return true;
         FHolding = false;
-        {
-            TDispatchGuard guard(FImpl);
-            FImpl->HandleMouse(mkDown, FHeld.Button, FHeld.Buttons, FHeld.Modifiers, FHeld.Position);
-        }
-        return *FAlive;
+        return Deliver(mkDown, FHeld.Button, FHeld.Buttons, FHeld.Modifiers, FHeld.Position);
     }
 
-    TControlPrivate* FImpl;
-    std::shared_ptr<bool> FAlive;
+    TGuardPtr<TControl> FControl;
     bool FHaveLastPress = false;
     THeldPress FLastPress;
     quint64 FLastPressTime = 0;
@@ -194,10 +191,9 @@ private:
 // Focus changes of any control's widget, custom-painted or native.
 class TFocusFilter : public QObject {
 public:
-    TFocusFilter(TControlPrivate* impl, QObject* parent)
+    TFocusFilter(TControl* control, QObject* parent)
         : QObject(parent)
-        , FImpl(impl)
-        , FAlive(impl->Alive)
+        , FControl(control)
     {
     }
 
@@ -205,46 +201,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         bool focusIn = event->type() == QEvent::FocusIn;
-        if (*FAlive && (focusIn || event->type() == QEvent::FocusOut)) {
-            TDispatchGuard guard(FImpl);
-            FImpl->HandleFocus(focusIn);
-        }
+        TControl* control = FControl.Get();
+        if (control && (focusIn || event->type() == QEvent::FocusOut))
+            EnterFromToolkit(control, [control, focusIn] { control->Private().HandleFocus(focusIn); });
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    TControlPrivate* FImpl;
-    std::shared_ptr<bool> FAlive;
+    TGuardPtr<TControl> FControl;
 };
 
 } // namespace
-
-TEventExceptionHandler SetEventExceptionHandler(TEventExceptionHandler handler)
-{
-    TEventExceptionHandler previous = std::move(EventExceptionHandler());
-    EventExceptionHandler() = std::move(handler);
-    return previous;
-}
-
-void HandleEventException(std::exception_ptr error)
-{
-    if (EventExceptionHandler()) {
-        EventExceptionHandler()(error);
-        return;
-    }
-    std::fprintf(stderr, "Critical Error: %s\n", MessageOf(error).c_str());
-}
-
-std::string MessageOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown exception";
-    }
-}
 
 bool ToMouseButton(Qt::MouseButton button, TMouseButton& result)
 {
@@ -355,34 +322,29 @@ QCursor CursorFor(TCursor cursor)
 
 namespace {
 
-// Every control's toolkit side, so a window under the pointer can be traced back to its
-// control.
-std::vector<TControlPrivate*>& LiveControls()
+// Every control while it lives, so that a window under the pointer can be traced back to
+// its control.
+std::vector<TControl*>& LiveControls()
 {
-    static std::vector<TControlPrivate*> controls;
+    static std::vector<TControl*> controls;
     return controls;
 }
 
 } // namespace
 
-TControlPrivate::TControlPrivate() { LiveControls().push_back(this); }
+TControlPrivate::TControlPrivate() = default;
 
-TControlPrivate::~TControlPrivate()
-{
-    std::erase(LiveControls(), this);
-    *Alive = false;
-    delete Widget;
-}
+TControlPrivate::~TControlPrivate() { delete Widget; }
 
 void TControlPrivate::CreateCustomWidget()
 {
     CustomPainted = true;
-    Widget = new TControlWidget(this);
+    Widget = new TControlWidget();
 }
 
 void TControlPrivate::FlushPaint()
 {
-    if (!CustomPainted || !Control || !*Alive)
+    if (!CustomPainted || !Control)
         return;
     QSize size(Control->Width(), Control->Height());
     TCanvasPrivate& canvas = Canvas->Private();
@@ -402,9 +364,9 @@ void TControlPrivate::FlushPaint()
     canvas.HasClip = true;
     canvas.InPaint = true;
     TRect update = QtToPm(region.boundingRect(), size.height());
-    std::shared_ptr<bool> alive = Alive;
-    Guarded([&] { Control->Paint(update); });
-    if (!*alive)
+    // A repaint is the window system's message even when the program asks for it now.
+    TControl* control = Control;
+    if (!EnterFromToolkit(control, [control, &update] { control->Paint(update); }))
         return;
     canvas.InPaint = false;
     canvas.Clip = QRegion();
@@ -428,15 +390,16 @@ void TControlPrivate::UpdateNow()
     // being built would paint each of its changes.
     if (!PaintWidget()->isVisible())
         return;
+    // A paint handler may destroy the control, and this side of it with it.
+    TGuardPtr<TControl> control(Control);
     FlushPaint();
-    PaintWidget()->repaint();
+    if (control)
+        PaintWidget()->repaint();
 }
 
 void TControlPrivate::HandleMouse(int kind, Qt::MouseButton qbutton, Qt::MouseButtons buttons,
     Qt::KeyboardModifiers modifiers, const QPoint& position)
 {
-    if (!*Alive)
-        return;
     TMouseButton button = mbLeft;
     if (kind != mkMove && !ToMouseButton(qbutton, button))
         return;
@@ -454,8 +417,6 @@ void TControlPrivate::HandleMouse(int kind, Qt::MouseButton qbutton, Qt::MouseBu
 
 void TControlPrivate::HandleFocus(bool focusIn)
 {
-    if (!*Alive)
-        return;
     TControl* control = Control;
     if (focusIn) {
         auto answer = reinterpret_cast<TControl*>(control->Perform(msgQueryFocusControl));
@@ -466,14 +427,12 @@ void TControlPrivate::HandleFocus(bool focusIn)
         if (!EnteringFocus)
             control->FocusEntered();
     } else if (control->OnExit) {
-        Guarded([&] { control->OnExit(control); });
+        control->OnExit(control);
     }
 }
 
 void TControlPrivate::HandleWindowResize()
 {
-    if (!*Alive)
-        return;
     QRect geometry = Widget->geometry();
     if (geometry.width() == Control->Width() && geometry.height() == Control->Height())
         return;
@@ -492,6 +451,8 @@ TControl::TControl(TComponent* owner, std::unique_ptr<TControlPrivate> impl)
     FPrivate->Control = this;
     if (!FPrivate->Widget)
         FPrivate->CreateCustomWidget();
+    if (FPrivate->CustomPainted)
+        static_cast<TControlWidget*>(FPrivate->Widget)->Attach(this);
     if (!FPrivate->Canvas)
         FPrivate->Canvas = std::make_unique<TCanvas>();
     if (FPrivate->CustomPainted) {
@@ -500,17 +461,19 @@ TControl::TControl(TComponent* owner, std::unique_ptr<TControlPrivate> impl)
         canvas.BeforeDirect = [impl] { impl->FlushPaint(); };
         canvas.AfterDirect = [impl](const QRect& rect) { impl->Widget->update(rect); };
     }
-    FPrivate->Widget->installEventFilter(new TFocusFilter(FPrivate.get(), FPrivate->Widget));
+    FPrivate->Widget->installEventFilter(new TFocusFilter(this, FPrivate->Widget));
     FPrivate->Widget->hide();
     ApplyFocusPolicy();
     PlaceWindow();
     FShownFont = Font();
+    LiveControls().push_back(this);
 }
 
 TControl::~TControl()
 {
     IncludeState(csDestroying);
-    *FPrivate->Alive = false;
+    ReleaseGuards();
+    std::erase(LiveControls(), this);
     // The owned children go first, while this control is whole: their widgets leave
     // ours before ours is deleted.
     DestroyComponents();
@@ -525,15 +488,15 @@ TControl::~TControl()
     if (GActiveControl == this)
         GActiveControl = nullptr;
     // The widget goes while the rest of the control is whole: deleting it can send
-    // focus and selection messages, which the handlers drop once Alive is cleared. A
-    // control destroyed by a handler of its own message leaves the widget until that
-    // message is done.
+    // focus and selection messages, which the toolkit's objects drop once their guard of
+    // the control answers nothing. A control destroyed by a handler of its own message
+    // leaves the widget until that message is done.
     QWidget* widget = FPrivate->Widget;
     FPrivate->Widget = nullptr;
-    if (FPrivate->Dispatching > 0) {
+    if (InEntryFor(this)) {
         widget->hide();
         widget->setParent(nullptr);
-        widget->deleteLater();
+        AfterEntryFor(this, [widget] { widget->deleteLater(); });
     } else {
         delete widget;
     }
@@ -802,15 +765,24 @@ void TControl::PropagateFont()
     FontChanged();
     // Joining a parent or following one runs this as well; only a font that differs
     // from the one shown before is news to the handler.
+    TGuardPtr<TControl> self(this);
     TFont* font = Font();
     if (font != FShownFont) {
         FShownFont = font;
         if (OnFontChange)
             OnFontChange(this);
+        if (!self)
+            return;
     }
-    for (TControl* control : FControls)
-        if (control->FParentFont)
+    // A handler told below may destroy any control of the tree, this one included.
+    std::vector<TGuardPtr<TControl>> children(FControls.begin(), FControls.end());
+    for (const TGuardPtr<TControl>& child : children) {
+        if (!self)
+            return;
+        TControl* control = child.Get();
+        if (control && control->FParent == this && control->FParentFont)
             control->PropagateFont();
+    }
 }
 
 void TControl::ColorChanged() { Invalidate(); }
@@ -1048,10 +1020,10 @@ void TControl::SetFocus()
 void TControl::FocusEntered()
 {
     if (Showing() && !FPrivate->Widget->hasFocus()) {
-        std::shared_ptr<bool> alive = FPrivate->Alive;
+        TGuardPtr<TControl> self(this);
         FPrivate->EnteringFocus = true;
         FPrivate->Widget->setFocus(Qt::OtherFocusReason);
-        if (!*alive)
+        if (!self)
             return;
         FPrivate->EnteringFocus = false;
     }
@@ -1059,8 +1031,9 @@ void TControl::FocusEntered()
         if (auto* host = dynamic_cast<TModalHost*>(control))
             host->ControlEntered(this);
     GActiveControl = this;
+    // The window system's notice of the entry, also when the program moved the focus.
     if (OnEnter)
-        Guarded([&] { OnEnter(this); });
+        EnterFromToolkit(this, [this] { OnEnter(this); });
 }
 
 void TControl::HandleNeeded()
@@ -1176,10 +1149,10 @@ void TControl::MouseMove(TShiftState shift, int x, int y)
 
 void TControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
-    std::shared_ptr<bool> alive = FPrivate->Alive;
+    TGuardPtr<TControl> self(this);
     if (OnMouseDblClick)
         OnMouseDblClick(this, button, shift, x, y);
-    if (*alive && button == mbLeft && OnDblClick)
+    if (self && button == mbLeft && OnDblClick)
         OnDblClick(this);
 }
 
@@ -1192,27 +1165,25 @@ void TControl::MarkMessageHandled() noexcept
 void TControl::DeliverMouse(int kind, TMouseButton button, TShiftState shift, int x, int y)
 {
     TMouseMessage message { this, false };
-    std::shared_ptr<bool> alive = FPrivate->Alive;
+    TGuardPtr<TControl> self(this);
     {
         TMouseMessageScope scope(message);
-        Guarded([&] {
-            switch (kind) {
-            case mkDown:
-                MouseDown(button, shift, x, y);
-                break;
-            case mkUp:
-                MouseUp(button, shift, x, y);
-                break;
-            case mkMove:
-                MouseMove(shift, x, y);
-                break;
-            default:
-                MouseDblClick(button, shift, x, y);
-                break;
-            }
-        });
+        switch (kind) {
+        case mkDown:
+            MouseDown(button, shift, x, y);
+            break;
+        case mkUp:
+            MouseUp(button, shift, x, y);
+            break;
+        case mkMove:
+            MouseMove(shift, x, y);
+            break;
+        default:
+            MouseDblClick(button, shift, x, y);
+            break;
+        }
     }
-    if (!*alive || message.Handled)
+    if (!self || message.Handled)
         return;
     // An internal part leaves what it does not handle to its composite.
     if ((ComponentState() & csDetail) && FParent)
@@ -1242,9 +1213,9 @@ TControl* TScreen::ControlAtPos(const TPoint& position) const
     QWidget* widget = QApplication::widgetAt(QPoint(position.X, ScreenHeight() - 1 - position.Y));
     // The innermost control wins: a native control's inner views belong to it.
     for (; widget; widget = widget->parentWidget())
-        for (TControlPrivate* impl : LiveControls())
-            if (impl->Widget == widget && impl->Control && *impl->Alive)
-                return impl->Control;
+        for (TControl* control : LiveControls())
+            if (control->Private().Widget == widget)
+                return control;
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Classes.h"
 #include "platform/core/Components.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/widgets/ToolkitEntry.h"
 
 #include <cstdint>
 #include <exception>
@@ -396,9 +397,3 @@ TScreen& Screen();
 // Blocks the thread for the given time.
 void DosSleep(std::uint32_t milliseconds);
 
-// Where an exception goes that leaves an event handler or a paint run by the window
-// system. The application object installs its error box here; the default writes the
-// message to the standard error stream.
-using TEventExceptionHandler = std::function<void(std::exception_ptr error)>;
-TEventExceptionHandler SetEventExceptionHandler(TEventExceptionHandler handler);
-void HandleEventException(std::exception_ptr error);

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/GraphicsPrivate.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/ToolkitEntryPrivate.h"
 
 #include <QColor>
 #include <QFont>
@@ -20,22 +21,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-// The text of an exception for the error reports: what() of a standard exception,
-// "Unknown exception" for anything else.
-std::string MessageOf(std::exception_ptr error);
-
-// Runs a handler called from a toolkit message; an exception that leaves it goes to the
-// installed event-exception handler, since it must not unwind through the toolkit.
-template <class F>
-void Guarded(F call)
-{
-    try {
-        call();
-    } catch (...) {
-        HandleEventException(std::current_exception());
-    }
-}
 
 // The toolkit side of one control. The public constructor of TControl makes one with a
 // custom-painted widget; a native control passes its own (a descendant holding the
@@ -71,34 +56,6 @@ struct TControlPrivate {
     QImage Surface;
     QRegion Invalid;
     std::unique_ptr<TCanvas> Canvas;
-    // Cleared when the control dies, so code that called out to a handler can tell.
-    // Toolkit objects that may outlive the control keep a copy and check it first.
-    std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
-    // How many toolkit messages of this control are being handled; a control destroyed
-    // inside one leaves its widget to be deleted once the message is done.
-    int Dispatching = 0;
-};
-
-// Counts one toolkit message as being handled by the control, for as long as it lives.
-class TDispatchGuard {
-public:
-    explicit TDispatchGuard(TControlPrivate* impl)
-        : FImpl(impl)
-        , FAlive(impl->Alive)
-    {
-        ++FImpl->Dispatching;
-    }
-    ~TDispatchGuard()
-    {
-        if (*FAlive)
-            --FImpl->Dispatching;
-    }
-    TDispatchGuard(const TDispatchGuard&) = delete;
-    TDispatchGuard& operator=(const TDispatchGuard&) = delete;
-
-private:
-    TControlPrivate* FImpl;
-    std::shared_ptr<bool> FAlive;
 };
 
 // The kinds of mouse message HandleMouse takes.

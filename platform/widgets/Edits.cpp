@@ -146,7 +146,7 @@ TEdit::TEdit(TComponent* owner)
     QObject::connect(FEdit->Line, &QLineEdit::textChanged, FEdit->Line, [this, validator](const QString& text) {
         validator->Shown = text;
         if (OnChange)
-            Guarded([&] { OnChange(this); });
+            EnterFromToolkit(this, [this] { OnChange(this); });
     });
 }
 
@@ -220,7 +220,7 @@ TComboBox::TComboBox(TComponent* owner)
     FItems->OnChange = [this](TStrings*) { SyncItems(); };
     QObject::connect(FCombo->Combo, &QComboBox::activated, FCombo->Combo, [this](int index) {
         if (OnItemSelect)
-            Guarded([&] { OnItemSelect(this, index); });
+            EnterFromToolkit(this, [this, index] { OnItemSelect(this, index); });
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/widgets/ExtCtrls.h"
 
+#include "platform/widgets/ToolkitEntryPrivate.h"
+
 #include <QTimer>
 
 struct TTimerPrivate {
@@ -11,14 +13,9 @@ TTimer::TTimer(TComponent* owner)
     , FPrivate(std::make_unique<TTimerPrivate>())
 {
     FPrivate->Timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&FPrivate->Timer, &QTimer::timeout, [this] {
-        if (!OnTimer)
-            return;
-        try {
-            OnTimer(this);
-        } catch (...) {
-            HandleEventException(std::current_exception());
-        }
+    QObject::connect(&FPrivate->Timer, &QTimer::timeout, &FPrivate->Timer, [this] {
+        if (OnTimer)
+            EnterFromToolkit(this, [this] { OnTimer(this); });
     });
 }
 

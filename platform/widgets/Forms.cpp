@@ -45,15 +45,6 @@ int ScreenHeight()
     return screen ? screen->geometry().height() : 0;
 }
 
-void Guarded(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (...) {
-        HandleEventException(std::current_exception());
-    }
-}
-
 void CollectButtons(const TControl* control, std::vector<TButton*>& buttons)
 {
     for (int i = 0; i < control->ControlCount(); ++i) {
@@ -115,36 +106,38 @@ struct TTitleBarLayout {
     QRect Text;
 };
 
-// The frame of a form, drawn by the platform: border, title bar, system menu.
+// The frame of a form, drawn by the platform: border, title bar, system menu. Every
+// message of the frame that reaches its form goes through the toolkit's entry.
 class TFrameWidget : public QWidget {
 public:
-    explicit TFrameWidget(TFormPrivate* form)
-        : FForm(form)
+    TFrameWidget()
     {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-    TTitleBarLayout Layout() const
+    // The frame is made with the form's toolkit side, before the form exists.
+    void Attach(TForm* form) { FForm = TGuardPtr<TForm>(form); }
+
+    TTitleBarLayout Layout(const TForm& form) const
     {
-        TForm* form = FForm->Form();
         TTitleBarLayout layout;
-        int border = form->FrameBorderWidth();
-        int title = form->TitleBarHeight();
+        int border = form.FrameBorderWidth();
+        int title = form.TitleBarHeight();
         if (title <= 0)
             return layout;
         layout.Bar = QRect(border, border, width() - 2 * border, title);
         int right = layout.Bar.right() + 1;
-        if (form->BorderIcons() & biMaximize) {
+        if (form.BorderIcons() & biMaximize) {
             layout.Maximize = QRect(right - title, border, title, title);
             right -= title;
         }
-        if (form->BorderIcons() & biMinimize) {
+        if (form.BorderIcons() & biMinimize) {
             layout.Minimize = QRect(right - title, border, title, title);
             right -= title;
         }
         int left = border;
-        if (form->BorderIcons() & biSystemMenu) {
+        if (form.BorderIcons() & biSystemMenu) {
             layout.SystemMenu = QRect(border, border, title, title);
             left += title;
         }
@@ -155,79 +148,65 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        TForm* form = FForm->Form();
         QPainter painter(this);
-        QRect all = rect();
-        painter.fillRect(all, ToQColor(clDlgWindow));
-        int border = form->FrameBorderWidth();
-        if (border > 0) {
-            painter.setPen(ToQColor(clBtnHighlight));
-            painter.drawLine(all.topLeft(), all.topRight());
-            painter.drawLine(all.topLeft(), all.bottomLeft());
-            painter.setPen(ToQColor(cl3DDkShadow));
-            painter.drawLine(all.bottomLeft(), all.bottomRight());
-            painter.drawLine(all.topRight(), all.bottomRight());
-        }
-        TTitleBarLayout layout = Layout();
-        if (layout.Bar.isEmpty())
-            return;
-        bool active = isActiveWindow();
-        painter.fillRect(layout.Bar, ToQColor(active ? clActiveCaption : clInactiveCaption));
-        if (!layout.SystemMenu.isEmpty())
-            DrawSystemMenu(painter, layout.SystemMenu);
-        if (!layout.Minimize.isEmpty())
-            DrawTitleButton(painter, layout.Minimize, false);
-        if (!layout.Maximize.isEmpty())
-            DrawTitleButton(painter, layout.Maximize, true);
-        painter.setPen(ToQColor(active ? clCaptionText : clInactiveCaptionText));
-        painter.setFont(ToQFont(form->Font()));
-        QString text = painter.fontMetrics().elidedText(ToQString(form->Caption().View()), Qt::ElideRight,
-            std::max(0, layout.Text.width() - 4));
-        painter.drawText(layout.Text, Qt::AlignCenter, text);
+        painter.fillRect(rect(), ToQColor(clDlgWindow));
+        if (TForm* form = FForm.Get())
+            EnterFromToolkit(form, [&] { PaintFrame(painter, *form); });
     }
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() != Qt::LeftButton)
+        TForm* form = FForm.Get();
+        if (!form || event->button() != Qt::LeftButton)
             return;
         QPoint at = event->position().toPoint();
-        TTitleBarLayout layout = Layout();
-        if (layout.SystemMenu.contains(at)) {
-            ShowSystemMenu(mapToGlobal(layout.SystemMenu.bottomLeft()));
-        } else if (layout.Minimize.contains(at)) {
-            showMinimized();
-        } else if (layout.Maximize.contains(at)) {
-            if (FForm->Form()->BorderStyle() == bsSizeable)
-                isMaximized() ? showNormal() : showMaximized();
-        } else if (layout.Bar.contains(at) && windowHandle()) {
-            windowHandle()->startSystemMove();
-        }
+        EnterFromToolkit(form, [&] {
+            TTitleBarLayout layout = Layout(*form);
+            if (layout.SystemMenu.contains(at)) {
+                ShowSystemMenu(*form, mapToGlobal(layout.SystemMenu.bottomLeft()));
+            } else if (layout.Minimize.contains(at)) {
+                showMinimized();
+            } else if (layout.Maximize.contains(at)) {
+                if (form->BorderStyle() == bsSizeable)
+                    isMaximized() ? showNormal() : showMaximized();
+            } else if (layout.Bar.contains(at) && windowHandle()) {
+                windowHandle()->startSystemMove();
+            }
+        });
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         // A double click on the system-menu button is the close command, as in the
         // window system's frames.
-        if (event->button() == Qt::LeftButton && Layout().SystemMenu.contains(event->position().toPoint()))
-            Guarded([this] { FForm->Form()->Close(); });
+        TForm* form = FForm.Get();
+        if (form && event->button() == Qt::LeftButton)
+            EnterFromToolkit(form, [&] {
+                if (Layout(*form).SystemMenu.contains(event->position().toPoint()))
+                    form->Close();
+            });
     }
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        TForm* form = FForm->Form();
+        TForm* form = FForm.Get();
+        if (!form) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
         bool pressed = false;
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-            Guarded([&] { pressed = form->PressCancel(); });
+            EnterFromToolkit(form, [&] { pressed = form->PressCancel(); });
         } else if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier
             && (form->BorderIcons() & biSystemMenu)) {
             // The system menu's close command, which a window manager would otherwise
             // have to provide; it asks the form like every close.
             event->accept();
-            Guarded([form] { form->Close(); });
+            EnterFromToolkit(form, [form] { form->Close(); });
             return;
         } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            Guarded([&] { pressed = form->PressDefault(); });
+            EnterFromToolkit(form, [&] { pressed = form->PressDefault(); });
         }
         if (pressed)
             event->accept();
@@ -237,44 +216,43 @@ protected:
 
     void closeEvent(QCloseEvent* event) override
     {
-        TForm* form = FForm->Form();
-        if (!form || form->ComponentState() & csDestroying) {
-            event->accept();
-            return;
-        }
-        if (FForm->Closing) {
+        TForm* form = FForm.Get();
+        if (!form || form->ComponentState() & csDestroying || form->FormPrivate().Closing) {
             event->accept();
             return;
         }
         // The frame's close command goes through the form, which may refuse it or end a
         // modal run instead of closing the window itself.
         event->ignore();
-        Guarded([form] { form->Close(); });
+        EnterFromToolkit(form, [form] { form->Close(); });
     }
 
     void moveEvent(QMoveEvent* event) override
     {
         QWidget::moveEvent(event);
-        if (!isVisible() || FForm->Placing)
+        TForm* form = FForm.Get();
+        if (!form || !isVisible() || form->FormPrivate().Placing)
             return;
-        TForm* form = FForm->Form();
         QRect frame = geometry();
         int bottom = ScreenHeight() - frame.y() - frame.height();
         if (frame.x() != form->Left() || bottom != form->Bottom())
-            form->SetBounds(frame.x(), bottom, form->Width(), form->Height());
+            EnterFromToolkit(form, [&] { form->SetBounds(frame.x(), bottom, form->Width(), form->Height()); });
     }
 
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        if (FForm->Placing)
+        TForm* form = FForm.Get();
+        if (!form || form->FormPrivate().Placing)
             return;
         // The window manager sized the window (maximised or restored it): the form
-        // follows, so that its client area and children fit the new frame.
-        TForm* form = FForm->Form();
+        // follows, so that its client area and children fit the new frame. The form's
+        // OnResize runs from here.
         QRect frame = geometry();
         if (frame.width() != form->Width() || frame.height() != form->Height())
-            form->SetBounds(frame.x(), ScreenHeight() - frame.y() - frame.height(), frame.width(), frame.height());
+            EnterFromToolkit(form, [&] {
+                form->SetBounds(frame.x(), ScreenHeight() - frame.y() - frame.height(), frame.width(), frame.height());
+            });
     }
 
     void changeEvent(QEvent* event) override
@@ -287,10 +265,40 @@ protected:
     }
 
 private:
-    void DrawSystemMenu(QPainter& painter, const QRect& box)
+    void PaintFrame(QPainter& painter, const TForm& form)
+    {
+        QRect all = rect();
+        int border = form.FrameBorderWidth();
+        if (border > 0) {
+            painter.setPen(ToQColor(clBtnHighlight));
+            painter.drawLine(all.topLeft(), all.topRight());
+            painter.drawLine(all.topLeft(), all.bottomLeft());
+            painter.setPen(ToQColor(cl3DDkShadow));
+            painter.drawLine(all.bottomLeft(), all.bottomRight());
+            painter.drawLine(all.topRight(), all.bottomRight());
+        }
+        TTitleBarLayout layout = Layout(form);
+        if (layout.Bar.isEmpty())
+            return;
+        bool active = isActiveWindow();
+        painter.fillRect(layout.Bar, ToQColor(active ? clActiveCaption : clInactiveCaption));
+        if (!layout.SystemMenu.isEmpty())
+            DrawSystemMenu(painter, form, layout.SystemMenu);
+        if (!layout.Minimize.isEmpty())
+            DrawTitleButton(painter, layout.Minimize, false);
+        if (!layout.Maximize.isEmpty())
+            DrawTitleButton(painter, layout.Maximize, true);
+        painter.setPen(ToQColor(active ? clCaptionText : clInactiveCaptionText));
+        painter.setFont(ToQFont(form.Font()));
+        QString text = painter.fontMetrics().elidedText(ToQString(form.Caption().View()), Qt::ElideRight,
+            std::max(0, layout.Text.width() - 4));
+        painter.drawText(layout.Text, Qt::AlignCenter, text);
+    }
+
+    void DrawSystemMenu(QPainter& painter, const TForm& form, const QRect& box)
     {
         painter.fillRect(box, ToQColor(clBtnFace));
-        HPOINTER icon = FForm->Form()->FrameIcon();
+        HPOINTER icon = form.FrameIcon();
         TDecodedImage image;
         if (icon && QueryPointerHandle(icon, image) && !image.Empty()) {
             QRect target = box.adjusted(1, 1, -1, -1);
@@ -312,17 +320,20 @@ private:
             painter.fillRect(QRect(box.center().x() - 1, box.center().y() - 1, 3, 3), ToQColor(clBtnText));
     }
 
-    void ShowSystemMenu(const QPoint& at)
+    void ShowSystemMenu(TForm& form, const QPoint& at)
     {
-        TForm* form = FForm->Form();
         QMenu menu(this);
-        if (form->BorderIcons() & biMinimize)
+        if (form.BorderIcons() & biMinimize)
             menu.addAction(QStringLiteral("Mi&nimize"), this, [this] { showMinimized(); });
-        menu.addAction(QStringLiteral("&Close\tAlt+F4"), this, [form] { Guarded([form] { form->Close(); }); });
+        TGuardPtr<TForm> guard(&form);
+        menu.addAction(QStringLiteral("&Close\tAlt+F4"), this, [guard] {
+            if (TForm* target = guard.Get())
+                EnterFromToolkit(target, [target] { target->Close(); });
+        });
         menu.exec(at);
     }
 
-    TFormPrivate* FForm;
+    TGuardPtr<TForm> FForm;
 };
 
 } // namespace
@@ -330,7 +341,7 @@ private:
 TFormPrivate::TFormPrivate()
 {
     CreateCustomWidget();
-    Frame = new TFrameWidget(this);
+    Frame = new TFrameWidget();
     Viewport = new QWidget(Frame);
     Widget->setParent(Viewport);
 }
@@ -343,13 +354,17 @@ TFormPrivate::~TFormPrivate()
     // the frame first so that it is not deleted twice.
     if (Widget)
         Widget->setParent(nullptr);
-    delete Frame;
+    if (FrameHandedOver)
+        Frame->hide();
+    else
+        delete Frame;
 }
 
 TForm::TForm(TComponent* owner)
     : TControl(owner, std::make_unique<TFormPrivate>())
 {
     FForm = static_cast<TFormPrivate*>(&Private());
+    static_cast<TFrameWidget*>(FForm->Frame)->Attach(this);
     ApplyFrameGeometry();
 }
 
@@ -358,6 +373,13 @@ TForm::~TForm()
     IncludeState(csDestroying);
     if (FForm->ModalResultOut)
         *FForm->ModalResultOut = FModalResult;
+    // A form destroyed by a handler of its frame's own message (a key, the close
+    // command, the system menu) leaves the frame until that message is done.
+    if (InEntryFor(this)) {
+        QWidget* frame = FForm->Frame;
+        FForm->FrameHandedOver = true;
+        AfterEntryFor(this, [frame] { frame->deleteLater(); });
+    }
 }
 
 void TForm::SetupDefaults() { TControl::SetupDefaults(); }
@@ -467,39 +489,39 @@ TModalResult TForm::ShowModal()
     if (FModal)
         return mrNone;
     TModalResult result = mrNone;
-    std::shared_ptr<bool> alive = Private().Alive;
+    TGuardPtr<TForm> self(this);
     QWidget* frame = FForm->Frame;
     FModalResult = mrNone;
     FModal = true;
     struct TModalScope {
-        TForm* Form;
-        std::shared_ptr<bool> Alive;
+        TGuardPtr<TForm> Self;
         // The window that was active before, unless a handler destroyed it meanwhile.
         QPointer<QWidget> Previous;
         ~TModalScope()
         {
-            if (!*Alive)
+            TForm* form = Self.Get();
+            if (!form)
                 return;
-            Form->FModal = false;
-            Form->FForm->ModalResultOut = nullptr;
-            Form->Hide();
-            Form->FForm->Frame->setWindowModality(Qt::NonModal);
+            form->FModal = false;
+            form->FForm->ModalResultOut = nullptr;
+            form->Hide();
+            form->FForm->Frame->setWindowModality(Qt::NonModal);
             ReturnToOpener(Previous);
         }
-    } scope { this, alive, QPointer<QWidget>(ModalOpener()) };
+    } scope { self, QPointer<QWidget>(ModalOpener()) };
     FForm->ModalResultOut = &result;
     frame->setWindowModality(Qt::ApplicationModal);
     Show();
-    if (*alive && GModalShownHook)
+    if (self && GModalShownHook)
         GModalShownHook(*this);
-    if (*alive && FModalResult == mrNone) {
+    if (self && FModalResult == mrNone) {
         QEventLoop loop;
         FForm->ModalLoop = &loop;
         loop.exec();
-        if (*alive)
+        if (self)
             FForm->ModalLoop = nullptr;
     }
-    if (*alive)
+    if (self)
         result = FModalResult;
     return result;
 }
@@ -521,8 +543,8 @@ bool TForm::CloseQuery()
 
 void TForm::Close()
 {
-    std::shared_ptr<bool> alive = Private().Alive;
-    if (!CloseQuery() || !*alive)
+    TGuardPtr<TForm> self(this);
+    if (!CloseQuery() || !self)
         return;
     if (FModal) {
         SetModalResult(mrCancel);
@@ -532,7 +554,7 @@ void TForm::Close()
     // Through the toolkit's close, so that the last window closing ends its loop.
     FForm->Closing = true;
     FForm->Frame->close();
-    if (*alive)
+    if (self)
         FForm->Closing = false;
 }
 

@@ -30,6 +30,9 @@ struct TFormPrivate : TControlPrivate {
     bool Placing = false;
     // Where a modal run reads its answer when the form is destroyed inside the run.
     TModalResult* ModalResultOut = nullptr;
+    // Set when the form is destroyed by a handler of its frame's own message: the frame
+    // is then deleted once the message is done, not with the rest.
+    bool FrameHandedOver = false;
 };
 
 // Called by ShowModal once the form is on the screen and before the nested loop runs;

@@ -12,7 +12,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <vector>
 
@@ -125,10 +124,8 @@ namespace {
 
 class TMemoEdit : public QTextEdit {
 public:
-    explicit TMemoEdit(TMemoPrivate* memo)
-        : FMemo(memo)
-    {
-    }
+    // The edit is made with the memo's toolkit side, before the memo exists.
+    void Attach(TMemo* memo) { FMemo = TGuardPtr<TMemo>(memo); }
 
     void PassKey(QKeyEvent* event)
     {
@@ -143,7 +140,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    TMemoPrivate* FMemo;
+    TGuardPtr<TMemo> FMemo;
 };
 
 } // namespace
@@ -151,7 +148,7 @@ private:
 struct TMemoPrivate : TControlPrivate {
     TMemoPrivate()
     {
-        Edit = new TMemoEdit(this);
+        Edit = new TMemoEdit();
         Edit->setAcceptRichText(false);
         Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -191,13 +188,8 @@ struct TMemoPrivate : TControlPrivate {
         TMessage message = MakeCharMsg(flags, virtualKey, character);
         message.Param1 |= static_cast<std::intptr_t>(event->nativeScanCode() & 0xFF) << 24;
         Current = event;
-        std::shared_ptr<bool> alive = Alive;
-        try {
-            Memo()->CharMessage(message);
-        } catch (...) {
-            HandleEventException(std::current_exception());
-        }
-        if (*alive)
+        TMemo* memo = Memo();
+        if (EnterFromToolkit(memo, [memo, &message] { memo->CharMessage(message); }))
             Current = nullptr;
     }
 
@@ -242,9 +234,17 @@ struct TMemoPrivate : TControlPrivate {
 
 namespace {
 
-void TMemoEdit::keyPressEvent(QKeyEvent* event) { FMemo->HandleKey(event); }
+void TMemoEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (TMemo* memo = FMemo.Get())
+        static_cast<TMemoPrivate&>(memo->Private()).HandleKey(event);
+}
 
-void TMemoEdit::keyReleaseEvent(QKeyEvent* event) { FMemo->HandleKey(event); }
+void TMemoEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    if (TMemo* memo = FMemo.Get())
+        static_cast<TMemoPrivate&>(memo->Private()).HandleKey(event);
+}
 
 std::vector<std::string> SplitLines(const QString& text)
 {
@@ -347,6 +347,7 @@ TMemo::TMemo(TComponent* owner)
     , FLines(std::make_unique<TStringList>())
 {
     FMemo = static_cast<TMemoPrivate*>(&Private());
+    static_cast<TMemoEdit*>(FMemo->Edit)->Attach(this);
     FLinesView = std::make_unique<TMemoLines>(this);
 }
 

@@ -19,13 +19,8 @@ TMenuItem::TMenuItem(TComponent* owner)
     , FPrivate(std::make_unique<TMenuItemPrivate>())
 {
     FPrivate->Action = std::make_unique<QAction>();
-    QObject::connect(FPrivate->Action.get(), &QAction::triggered, FPrivate->Action.get(), [this](bool) {
-        try {
-            Click();
-        } catch (...) {
-            HandleEventException(std::current_exception());
-        }
-    });
+    QObject::connect(FPrivate->Action.get(), &QAction::triggered, FPrivate->Action.get(),
+        [this](bool) { EnterFromToolkit(this, [this] { Click(); }); });
 }
 
 TMenuItem::~TMenuItem()

@@ -147,32 +147,29 @@ namespace {
 
 class TListDelegate : public QAbstractItemDelegate {
 public:
-    TListDelegate(TListBoxPrivate* impl, QObject* parent)
+    TListDelegate(TListBox* list, QObject* parent)
         : QAbstractItemDelegate(parent)
-        , FImpl(impl)
-        , FAlive(impl->Alive)
+        , FList(list)
     {
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (!*FAlive)
-            return;
-        TDispatchGuard guard(FImpl);
-        FImpl->PaintRow(painter, option, index.row());
+        if (TListBox* list = FList.Get())
+            static_cast<TListBoxPrivate&>(list->Private()).PaintRow(painter, option, index.row());
     }
 
     // Rows span the view's width; the width asked for here only has to be small.
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        return QSize(1, *FAlive ? FImpl->ListBox->ItemHeight() : 1);
+        TListBox* list = FList.Get();
+        return QSize(1, list ? list->ItemHeight() : 1);
     }
 
     void Changed() { emit sizeHintChanged(QModelIndex()); }
 
 private:
-    TListBoxPrivate* FImpl;
-    std::shared_ptr<bool> FAlive;
+    TGuardPtr<TListBox> FList;
 };
 
 // A list that allows one selected row keeps it: the window system's single-selection
@@ -326,7 +323,7 @@ void TListBoxPrivate::PaintRow(QPainter* painter, const QStyleOptionViewItem& op
     int height = viewport->height();
     QRect rowRect = option.rect;
     QRect visible = rowRect & viewport->rect();
-    if (!*Alive || visible.isEmpty() || row < 0 || row >= static_cast<int>(Model->Rows.size()))
+    if (visible.isEmpty() || row < 0 || row >= static_cast<int>(Model->Rows.size()))
         return;
 
     canvas.Painter = painter;
@@ -351,9 +348,8 @@ void TListBoxPrivate::PaintRow(QPainter* painter, const QStyleOptionViewItem& op
     if (option.state & QStyle::State_HasFocus)
         state |= odFocused;
 
-    std::shared_ptr<bool> alive = Alive;
-    Guarded([&] { ListBox->DrawItem(row, rect, state); });
-    if (!*alive)
+    TListBox* list = ListBox;
+    if (!EnterFromToolkit(list, [list, row, &rect, state] { list->DrawItem(row, rect, state); }))
         return;
     if (state & odFocused)
         DrawFocusFrame(painter, rowRect, visible);
@@ -379,15 +375,16 @@ void TListBoxPrivate::DrawFocusFrame(QPainter* painter, const QRect& row, const 
 
 void TListBoxPrivate::FireItemFocus()
 {
-    if (!*Alive || SuppressFocus || ListBox->FLockCount > 0)
+    if (SuppressFocus || ListBox->FLockCount > 0)
         return;
     if (!ListBox->HandleAllocated()) {
         PendingFocus = true;
         return;
     }
+    // The window system's selection notice, also for a selection the program made.
     if (ListBox->OnItemFocus) {
         TListBox* list = ListBox;
-        Guarded([&] { list->OnItemFocus(list, list->ItemIndex()); });
+        EnterFromToolkit(list, [list] { list->OnItemFocus(list, list->ItemIndex()); });
     }
 }
 
@@ -423,7 +420,6 @@ std::unique_ptr<TControlPrivate> MakeListBoxPrivate()
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setModel(impl->Model);
-    view->setItemDelegate(new TListDelegate(impl.get(), view));
     view->viewport()->setAutoFillBackground(true);
     view->viewport()->installEventFilter(new TEmptyAreaFilter(view));
     return impl;
@@ -437,41 +433,32 @@ TListBox::TListBox(TComponent* owner)
     FList = static_cast<TListBoxPrivate*>(&Private());
     FList->ListBox = this;
     FList->Strings = std::make_unique<TListBoxStrings>(FList);
-    TListBoxPrivate* impl = FList;
-    std::shared_ptr<bool> alive = impl->Alive;
     QListView* view = FList->View;
+    view->setItemDelegate(new TListDelegate(this, view));
     // The view may outlive the list by a moment (a handler that destroys the list), so
-    // each connection checks Alive before it touches the list.
+    // each connection holds a guard of the list and looks at it first.
+    TGuardPtr<TListBox> guard(this);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
-        [impl, alive](const QItemSelection&, const QItemSelection&) {
-            if (!*alive)
-                return;
-            TDispatchGuard guard(impl);
-            impl->FireItemFocus();
+        [guard](const QItemSelection&, const QItemSelection&) {
+            if (TListBox* list = guard.Get())
+                list->FList->FireItemFocus();
         });
-    QObject::connect(view, &QAbstractItemView::clicked, view, [impl, alive](const QModelIndex&) {
-        if (!*alive || !impl->ListBox->OnClick)
-            return;
-        TDispatchGuard guard(impl);
-        TListBox* list = impl->ListBox;
-        Guarded([&] { list->OnClick(list); });
+    QObject::connect(view, &QAbstractItemView::clicked, view, [guard](const QModelIndex&) {
+        TListBox* list = guard.Get();
+        if (list && list->OnClick)
+            EnterFromToolkit(list, [list] { list->OnClick(list); });
     });
-    QObject::connect(view, &QAbstractItemView::doubleClicked, view, [impl, alive](const QModelIndex&) {
-        if (!*alive || !impl->ListBox->OnDblClick)
-            return;
-        TDispatchGuard guard(impl);
-        TListBox* list = impl->ListBox;
-        Guarded([&] { list->OnDblClick(list); });
+    QObject::connect(view, &QAbstractItemView::doubleClicked, view, [guard](const QModelIndex&) {
+        TListBox* list = guard.Get();
+        if (list && list->OnDblClick)
+            EnterFromToolkit(list, [list] { list->OnDblClick(list); });
     });
-    QObject::connect(view, &QAbstractItemView::activated, view, [impl, alive](const QModelIndex& index) {
-        if (!*alive)
-            return;
-        TListBox* list = impl->ListBox;
+    QObject::connect(view, &QAbstractItemView::activated, view, [guard](const QModelIndex& index) {
+        TListBox* list = guard.Get();
         int row = index.row();
-        if (!list->OnItemSelect || list->FLockCount > 0 || row < 0 || row >= list->Items().Count())
+        if (!list || !list->OnItemSelect || list->FLockCount > 0 || row < 0 || row >= list->Items().Count())
             return;
-        TDispatchGuard guard(impl);
-        Guarded([&] { list->OnItemSelect(list, row); });
+        EnterFromToolkit(list, [list, row] { list->OnItemSelect(list, row); });
     });
 }
 

@@ -46,7 +46,7 @@ TTabSet::TTabSet(TComponent* owner)
     QObject::connect(FTabSet->Bar, &QTabBar::tabBarClicked, FTabSet->Bar, [this](int index) {
         if (index < 0 || OnClick == nullptr)
             return;
-        Guarded([&] { OnClick(this); });
+        EnterFromToolkit(this, [this] { OnClick(this); });
     });
 }
 
@@ -149,9 +149,11 @@ TTabbedNotebook::TTabbedNotebook(TComponent* owner)
 {
     FNotebook = static_cast<TTabbedNotebookPrivate*>(&Private());
     QObject::connect(FNotebook->Bar, &QTabBar::currentChanged, FNotebook->Bar, [this](int index) {
-        SetPageIndex(index);
-        if (OnClick)
-            Guarded([&] { OnClick(this); });
+        EnterFromToolkit(this, [this, index] {
+            SetPageIndex(index);
+            if (OnClick)
+                OnClick(this);
+        });
     });
 }
 

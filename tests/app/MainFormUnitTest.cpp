@@ -562,6 +562,23 @@ TEST_F(MainFormTest, FailedWriteIsReportedByTheApplicationAndKeepsEarlierKeys)
     EXPECT_TRUE(MainForm->Modified());
 }
 
+// A stored path that names an image column (the bytes 0B 31) makes the list's row
+// painter raise; the "Critical Error" box opens once the paint is over, never inside it.
+TEST_F(MainFormTest, AnErrorFromPaintingARowIsReportedAfterThePaint)
+{
+    RawSet("DefaultBrowserExe", "\x0B" "1");
+    std::vector<std::string> boxes;
+    SetCriticalErrorHook([&boxes](const BoundedString& title, const std::string& message) {
+        boxes.push_back(std::string(TestInsidePaint() ? "inside a paint: " : "") + title.Str() + ": " + message);
+        return false;
+    });
+    Start();
+    TestWaitUntil([&boxes] { return !boxes.empty(); }, 5000);
+    ASSERT_FALSE(boxes.empty());
+    for (const std::string& box : boxes)
+        EXPECT_EQ(box, "Critical Error: No imagelist assigned in MultiColumnListBox");
+}
+
 TEST_F(MainFormTest, ValuesAWriterLeftInAHotJournalAreShownAndKept)
 {
     std::vector<std::string> values = StoreFifteenValues();

@@ -28,7 +28,8 @@ constexpr TColor Back = 0xFFFFE0;
 constexpr TColor Ink = 0x000080;
 constexpr int RowHeight = 18;
 
-// Collects what leaves an event handler or a paint, for the life of the object.
+// Collects what leaves an event handler or a paint, for the life of the object; a report
+// comes once the event or paint it left is over.
 class ExceptionCatcher {
 public:
     ExceptionCatcher()
@@ -589,6 +590,7 @@ TEST_F(ListBoxFixture, ImageColumnsDrawTheirImage)
     Box->Items().Add("\x0B" "+1");
     ExceptionCatcher catcher;
     TTestImage image = RenderControl(*Box);
+    TestProcessEvents();
     EXPECT_TRUE(catcher.Messages.empty());
     struct Probe {
         const char* What;
@@ -633,6 +635,8 @@ TEST_P(PainterErrors, ImageColumnsWithoutAUsableImageRaise)
     Box->Items().Add(c.Row);
     ExceptionCatcher catcher;
     TTestImage image = RenderControl(*Box);
+    // Reported once the paint is over.
+    TestWaitUntil([&catcher] { return !catcher.Messages.empty(); }, 5000);
     ASSERT_FALSE(catcher.Messages.empty()) << c.What;
     EXPECT_EQ(catcher.Messages.front(), c.Message) << c.What;
     Box->SetImageList(nullptr);
@@ -656,6 +660,7 @@ TEST_F(ListBoxFixture, ColumnsBeforeAFailingImageAreDrawn)
     Box->Items().Add("abc\t\x0B" "1\tlater");
     ExceptionCatcher catcher;
     TTestImage image = RenderControl(*Box);
+    TestWaitUntil([&catcher] { return !catcher.Messages.empty(); }, 5000);
     ASSERT_FALSE(catcher.Messages.empty());
     TRect row = InComposite(RowPixels(0));
     EXPECT_GT(FindInk(image, Ink, { row.Left, row.Bottom, row.Left + 98, row.Top }).Count, 0);

@@ -63,7 +63,7 @@ TYPED_TEST(SectionsEditor, ASectionDestroyedBehindTheDialogIsNotUsed)
             delete this->Control->Sections()->Items(1);
             d.TextEdit->SetText("typed");
             d.UpdateButtonOnClick(nullptr);
-            EXPECT_EQ(d.CurrentSection, nullptr);
+            EXPECT_EQ(d.CurrentSection.Get(), nullptr);
             rows = Rows(*d.SectionsListBox);
         },
         PressModalResult(mrOK));
@@ -91,7 +91,7 @@ TYPED_TEST(SectionsEditor, AControlDestroyedWhileTheDialogIsOpenIsNotTouchedAgai
                 delete this->Control;
                 this->Control = nullptr;
                 ASSERT_EQ(d.Sections, nullptr) << "the dialog lets go of the destroyed sections";
-                ASSERT_EQ(d.CurrentSection, nullptr);
+                ASSERT_EQ(d.CurrentSection.Get(), nullptr);
                 // The user goes on in the dialog.
                 TypeOver(*d.TextEdit, "x");
                 TypeOver(*d.WidthEdit, "7");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -1101,6 +1102,54 @@ TEST(CoolBlock, AStoredDefinitionReadsAndWritesBackTheSameText)
         EXPECT_NE(message.find("Tools.def, line"), std::string::npos) << message;
         EXPECT_NE(message.find("rnCoolHeaders"), std::string::npos) << message;
         EXPECT_NE(message.find("List index"), std::string::npos) << message;
+    }
+}
+
+// A double-click handler may destroy the bar, and so may the click of the double click's
+// flash: nothing of the bar is drawn, repainted or fired after that. The clicks go to
+// the window under the pointer, as a user's do, so that the last release finds the bar
+// gone.
+TEST(CoolBar, ABarDestroyedByADoubleClickHandlerIsNotTouchedAgain)
+{
+    struct Case {
+        const char* What;
+        const char* Destroyer;
+        std::vector<std::string> Fired;
+    } cases[] = {
+        { "OnMouseDblClick", "OnMouseDblClick", { "OnSectionClick", "OnMouseDblClick" } },
+        { "OnDblClick", "OnDblClick", { "OnSectionClick", "OnMouseDblClick", "OnDblClick" } },
+        { "the flash's OnSectionClick", "OnSectionClick 2",
+            { "OnSectionClick", "OnMouseDblClick", "OnDblClick", "OnSectionClick 2" } },
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TControl> window(Create<TControl>(nullptr));
+        window->SetBounds(0, 0, 200, 80);
+        TLoggingCoolBar* bar = Create<TLoggingCoolBar>(window.get());
+        bar->SetParent(window.get());
+        bar->SetAlign(alNone);
+        bar->SetBounds(0, 0, 200, 50);
+        bar->Sections()->Add();
+        RenderControl(*window);
+        std::vector<std::string> log;
+        std::vector<std::string> fired;
+        bar->Log = &log;
+        auto fire = [&log, &fired, &c, bar](std::string name) {
+            if (name == "OnSectionClick" && std::count(fired.begin(), fired.end(), name) == 1)
+                name += " 2";
+            fired.push_back(name);
+            log.push_back(name);
+            if (name == c.Destroyer)
+                delete bar;
+        };
+        bar->OnMouseDblClick = [fire](TObject*, TMouseButton, TShiftState, int, int) { fire("OnMouseDblClick"); };
+        bar->OnDblClick = [fire](TObject*) { fire("OnDblClick"); };
+        bar->OnSectionClick = [fire](TObject*, THeaderSection*) { fire("OnSectionClick"); };
+        TestMouseDoubleClick(*window, mbLeft, 0, 30, 25);
+        TestProcessEvents();
+        EXPECT_EQ(fired, c.Fired) << c.What;
+        ASSERT_FALSE(log.empty()) << c.What;
+        EXPECT_EQ(log.back(), "destroyed") << c.What << ": the bar was used after it was destroyed";
+        EXPECT_EQ(window->ControlCount(), 0) << c.What;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/FormReader.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ExtCtrls.h"
 
 #include <QTimer>
 
@@ -87,6 +88,35 @@ TEST(Application, RunCreatesAutoFormsOnlyWhenTheirVariableIsEmptyAndEndsWithTheM
         EXPECT_EQ(app.ComponentCount(), 2);
     }
     ClearAutoCreateForms();
+}
+
+// An exception from the event that ends the message loop is still reported: the loop
+// hands over what waits for the end of its event before it returns.
+TEST(Application, TheEventThatEndsTheLoopHasItsErrorReported)
+{
+    RegisterAppTestForms();
+    ClearAutoCreateForms();
+    std::vector<std::string> seen;
+    TCriticalErrorHook previous = SetCriticalErrorHook([&](const BoundedString&, const std::string& message) {
+        seen.push_back(message);
+        return false;
+    });
+    {
+        TApplication app;
+        TAppTestForm* form = nullptr;
+        app.CreateForm(form);
+        TTimer* timer = Create<TTimer>(form);
+        timer->SetInterval(0);
+        timer->OnTimer = [&app, timer](TObject*) {
+            timer->SetEnabled(false);
+            app.Terminate();
+            throw Exception("the last event failed");
+        };
+        timer->SetEnabled(true);
+        app.Run();
+        EXPECT_EQ(seen, std::vector<std::string> { "the last event failed" });
+    }
+    SetCriticalErrorHook(std::move(previous));
 }
 
 TEST(Application, ExceptionFromAnEventHandlerGoesToTheCriticalErrorBox)

@@ -274,6 +274,46 @@ TEST(ControlsTest, FontChangeIsToldWhenTheFontShownChanges)
     }
 }
 
+// An OnFontChange handler may destroy its own control, another one of the tree, or the
+// whole tree; the notice then goes on to the controls that are left, and only to them.
+TEST(ControlsTest, AFontChangeHandlerMayDestroyControls)
+{
+    struct Case {
+        const char* What;
+        // Which control's handler destroys which: 0 the top, 1 the middle, 2 and 3 its
+        // two children.
+        int Handler;
+        int Destroyed;
+        std::vector<std::string> Told;
+    } cases[] = {
+        { "the middle destroys itself and its children", 1, 1, { "Top", "Middle" } },
+        { "the first child destroys itself", 2, 2, { "Top", "Middle", "First", "Second" } },
+        { "the first child destroys its sibling", 2, 3, { "Top", "Middle", "First" } },
+        { "the first child destroys the whole tree", 2, 0, { "Top", "Middle", "First" } },
+        { "the top destroys itself", 0, 0, { "Top" } },
+    };
+    TFont* big = Screen().GetFontFromPointSize("DejaVu Sans", 20);
+    ASSERT_NE(big, nullptr);
+    for (const Case& c : cases) {
+        auto owner = MakeTopLevel(50, 50);
+        TRecordingControl* top = MakeChild(*owner, "Top", 0, 0, 50, 50);
+        TRecordingControl* middle = MakeChild(*top, "Middle", 0, 0, 40, 40);
+        TRecordingControl* tree[] = { top, middle, MakeChild(*middle, "First", 0, 0, 10, 10),
+            MakeChild(*middle, "Second", 10, 0, 10, 10) };
+        std::vector<std::string> told;
+        for (int i = 0; i < 4; ++i) {
+            TRecordingControl* control = tree[i];
+            control->OnFontChange = [&, i, control](TObject*) {
+                told.push_back(control->Name().Str());
+                if (i == c.Handler)
+                    delete tree[c.Destroyed];
+            };
+        }
+        top->SetFont(big);
+        EXPECT_EQ(told, c.Told) << c.What;
+    }
+}
+
 TEST(ControlsTest, HintsFollowTheParentsShowHint)
 {
     auto top = MakeTopLevel(50, 50);
@@ -465,6 +505,46 @@ TEST(ControlsTest, HandlerMayDestroyItsControl)
     TestProcessEvents();
 }
 
+// A double-click handler may destroy its control: OnDblClick is then not fired, and
+// nothing of the control is touched again. The clicks go to the window under the
+// pointer, as a user's do, so that the last release finds the control gone.
+TEST(ControlsTest, ADoubleClickHandlerMayDestroyItsControl)
+{
+    struct Case {
+        const char* What;
+        bool InMouseDblClick;
+        std::vector<std::string> Events;
+    } cases[] = {
+        { "OnMouseDblClick", true, { "OnMouseDblClick" } },
+        { "OnDblClick", false, { "OnMouseDblClick", "OnDblClick" } },
+    };
+    for (const Case& c : cases) {
+        auto top = MakeTopLevel(100, 40);
+        TControl* part = Create<TControl>(top.get());
+        part->SetParent(top.get());
+        part->SetBounds(10, 5, 50, 20);
+        // A part hands what it leaves unhandled to its parent; a dead one hands nothing.
+        part->IncludeState(csDetail);
+        std::vector<std::string> events;
+        part->OnMouseDblClick = [&](TObject*, TMouseButton, TShiftState, int, int) {
+            events.push_back("OnMouseDblClick");
+            if (c.InMouseDblClick)
+                delete part;
+        };
+        part->OnDblClick = [&](TObject*) {
+            events.push_back("OnDblClick");
+            delete part;
+        };
+        top->Show();
+        top->Log.clear();
+        TestMouseDoubleClick(*top, mbLeft, 0, 17, 13);
+        TestProcessEvents();
+        EXPECT_EQ(events, c.Events) << c.What;
+        EXPECT_EQ(top->ControlCount(), 0) << c.What;
+        EXPECT_EQ(top->Log, (std::vector<std::string> { "down 1 17,13", "up 1 17,13" })) << c.What;
+    }
+}
+
 TEST(ControlsTest, CursorPropertyAndScreenPointer)
 {
     auto top = MakeTopLevel(100, 40);
@@ -601,31 +681,137 @@ TEST(ControlsTest, FontBlockIsReadWithinItsLength)
     EXPECT_TRUE(top->ParentFont()) << "an unknown block is ignored";
 }
 
-TEST(ControlsTest, ExceptionsFromPaintGoToTheEventExceptionHandler)
+// A control whose Paint fails while Failing is set; each failing paint is logged.
+class TFailingPaintControl : public TControl {
+public:
+    using TControl::TControl;
+    bool Failing = false;
+    std::vector<std::string>* Log = nullptr;
+
+protected:
+    void Paint(const TRect& updateRect) override
+    {
+        TControl::Paint(updateRect);
+        if (!Failing)
+            return;
+        Log->push_back("paint");
+        throw Exception("paint failed");
+    }
+};
+
+// An exception that leaves a paint is reported once, and only once the paint is over,
+// whoever asked for the paint: a modal box opened inside one would run while the
+// toolkit's painter is still active.
+TEST(ControlsTest, AnExceptionFromPaintIsReportedOnceAfterThePaint)
 {
-    class TThrowingControl : public TControl {
+    struct Case {
+        const char* What;
+        std::function<void(TFailingPaintControl&)> Paint;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        { "the toolkit's paint",
+            [](TFailingPaintControl& control) {
+                control.Invalidate();
+                TestProcessEvents();
+            },
+            { "paint", "report: paint failed", "returned" } },
+        { "Update by the program",
+            [](TFailingPaintControl& control) {
+                control.Invalidate();
+                control.Update();
+            },
+            { "paint", "returned", "report: paint failed" } },
+        { "Update by a mouse handler",
+            [](TFailingPaintControl& control) {
+                control.OnMouseDown = [&control](TObject*, TMouseButton, TShiftState, int, int) {
+                    control.Invalidate();
+                    control.Update();
+                };
+                TestMousePress(control, mbLeft, 0, 5, 5);
+            },
+            { "paint", "returned", "report: paint failed" } },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        TTestReportLog reports(log);
+        std::unique_ptr<TFailingPaintControl> control(Create<TFailingPaintControl>(nullptr));
+        control->SetBounds(0, 0, 20, 20);
+        control->Show();
+        TestProcessEvents();
+        control->Log = &log;
+        control->Failing = true;
+        c.Paint(*control);
+        log.push_back("returned");
+        TestWaitUntil([&] { return log.size() >= c.Expected.size(); }, 5000);
+        TestProcessEvents();
+        EXPECT_EQ(log, c.Expected) << c.What;
+        control->Failing = false;
+        TestMouseRelease(*control, mbLeft, 0, 5, 5);
+    }
+}
+
+// A paint may destroy its control, also one the program asked for with Update: the
+// repaint ends there.
+TEST(ControlsTest, APaintThatDestroysItsControlEndsTheRepaint)
+{
+    class TSelfDestroying : public TControl {
     public:
         using TControl::TControl;
+        ~TSelfDestroying() override { Log->push_back("destroyed"); }
+        std::vector<std::string>* Log = nullptr;
+        bool Armed = false;
 
     protected:
-        void Paint(const TRect&) override { throw Exception("paint failed"); }
-    };
-    std::vector<std::string> reported;
-    TEventExceptionHandler previous = SetEventExceptionHandler([&](std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            reported.push_back(e.what());
+        void Paint(const TRect& updateRect) override
+        {
+            TControl::Paint(updateRect);
+            if (!Armed)
+                return;
+            Log->push_back("paint");
+            delete this;
         }
+    };
+    std::vector<std::string> log;
+    auto* control = Create<TSelfDestroying>(nullptr);
+    control->Log = &log;
+    control->SetBounds(0, 0, 20, 20);
+    control->Show();
+    TestProcessEvents();
+    control->Armed = true;
+    control->Invalidate();
+    control->Update();
+    TestProcessEvents();
+    EXPECT_EQ(log, (std::vector<std::string> { "paint", "destroyed" }));
+}
+
+// The error box of a report runs a message loop of its own; an exception that comes
+// meanwhile is reported once that box is closed, not in a second box over it.
+TEST(ControlsTest, ReportsComeOneAfterTheOther)
+{
+    std::vector<std::string> log;
+    std::unique_ptr<TFailingPaintControl> control(Create<TFailingPaintControl>(nullptr));
+    control->SetBounds(0, 0, 20, 20);
+    control->Show();
+    TestProcessEvents();
+    std::vector<std::string> paints;
+    control->Log = &paints;
+    TEventExceptionHandler previous = SetEventExceptionHandler([&](std::exception_ptr error) {
+        std::string message = MessageOf(error);
+        log.push_back("open " + message);
+        if (log.size() == 1) {
+            // While the first box is up, the control fails again.
+            control->Invalidate();
+            TestWaitUntil([&] { return paints.size() == 2; }, 5000);
+            TestProcessEvents();
+        }
+        log.push_back("close " + message);
     });
-    {
-        std::unique_ptr<TThrowingControl> control(Create<TThrowingControl>(nullptr));
-        control->SetBounds(0, 0, 10, 10);
-        RenderControl(*control);
-    }
-    SetEventExceptionHandler(previous);
-    ASSERT_FALSE(reported.empty());
-    EXPECT_EQ(reported[0], "paint failed");
+    control->Failing = true;
+    control->Invalidate();
+    TestWaitUntil([&] { return log.size() >= 4; }, 5000);
+    control->Failing = false;
+    SetEventExceptionHandler(std::move(previous));
+    EXPECT_EQ(log, (std::vector<std::string> { "open paint failed", "close paint failed", "open paint failed", "close paint failed" }));
 }
 
 TEST(ControlsTest, UpdatePaintsAtOnceOnlyOnTheScreen)

@@ -1,5 +1,6 @@
 #include "platform/core/SysUtils.h"
 #include "platform/testing/ModalTestHooks.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/widgets/Buttons.h"
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/FormsPrivate.h"
@@ -10,7 +11,11 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QScreen>
 #include <QGuiApplication>
 
@@ -18,6 +23,7 @@
 
 #include <ostream>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +182,29 @@ TEST(FormsTest, AnotherFrameRealignsTheChildrenOverTheNewClientArea)
     form->SetBorderStyle(bsNone);
     EXPECT_EQ(head->Width(), 200);
     EXPECT_EQ(head->Bottom(), 70);
+}
+
+// An exception from OnResize, run for a size the window manager gave the frame, does not
+// cross the toolkit: it is reported once the toolkit's resize is over.
+TEST(FormsTest, AnExceptionFromOnResizeIsReportedAfterTheResize)
+{
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    form->SetBorderStyle(bsSizeable);
+    form->SetBounds(100, 100, 200, 120);
+    form->Show();
+    TestProcessEvents();
+    std::vector<std::string> log;
+    TTestReportLog reports(log);
+    form->OnResize = [&](TObject*) {
+        log.push_back("OnResize");
+        throw Exception("resize failed");
+    };
+    form->FormPrivate().Frame->resize(260, 150);
+    log.push_back("resized");
+    TestWaitUntil([&] { return log.size() >= 3; }, 5000);
+    TestProcessEvents();
+    EXPECT_EQ(log, (std::vector<std::string> { "OnResize", "resized", "report: resize failed" }));
+    EXPECT_EQ(form->Width(), 260) << "the form took the new size before its handler ran";
 }
 
 TEST(FormsTest, ChildrenArePlacedFromTheClientAreasLowerLeftCorner)
@@ -352,6 +381,68 @@ INSTANTIATE_TEST_SUITE_P(Answers, CloseQueryTest,
     ::testing::Values(TCloseRow { "allowed: Cancel", true, mrCancel, 1 },
         TCloseRow { "refused: the dialog stays open", false, mrNo, 1 }),
     [](const auto& info) { return std::to_string(info.index); });
+
+// A handler run for a message of the form's frame (a key, the close command) may destroy
+// the form; the frame then stays until the message is done, since the toolkit is still
+// handling it there.
+TEST(FormsTest, AFormDestroyedByItsFramesMessageKeepsTheFrameUntilTheMessageIsDone)
+{
+    struct Case {
+        const char* What;
+        bool ViaCancelButton;
+        std::function<void(QWidget* frame)> Send;
+    } cases[] = {
+        { "Esc presses the cancel button", true,
+            [](QWidget* frame) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(frame, &press);
+            } },
+        { "Alt+F4 asks the form", false,
+            [](QWidget* frame) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+                QApplication::sendEvent(frame, &press);
+            } },
+        { "the window system's close command asks the form", false, [](QWidget* frame) { frame->close(); } },
+        { "the system menu's Close asks the form", false,
+            [](QWidget* frame) {
+                // Chosen with Enter while the menu's own loop runs, inside the frame's press.
+                QTimer::singleShot(0, [] {
+                    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    ASSERT_NE(menu, nullptr);
+                    menu->setActiveAction(menu->actions().back());
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(menu, &enter);
+                });
+                QPointF button(4 + 11, 4 + 11);
+                QMouseEvent press(QEvent::MouseButtonPress, button, frame->mapToGlobal(button), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(frame, &press);
+            } },
+    };
+    for (const Case& c : cases) {
+        TButtonDialog dialog;
+        TForm* form = dialog.Form.release();
+        QPointer<QWidget> frame = form->FormPrivate().Frame;
+        int destroyed = 0;
+        bool keptWhileHandled = false;
+        auto destroy = [&] {
+            delete form;
+            ++destroyed;
+            keptWhileHandled = !frame.isNull();
+        };
+        if (c.ViaCancelButton)
+            dialog.Cancel->OnClick = [&](TObject*) { destroy(); };
+        else
+            form->OnCloseQuery = [&](TObject*, bool&) { destroy(); };
+        form->Show();
+        TestProcessEvents();
+        c.Send(frame);
+        EXPECT_EQ(destroyed, 1) << c.What;
+        EXPECT_TRUE(keptWhileHandled) << c.What;
+        TestProcessEvents();
+        EXPECT_TRUE(frame.isNull()) << c.What << ": the frame goes once the message is done";
+    }
+}
 
 TEST(FormsTest, ADoubleClickOnTheSystemMenuButtonIsTheCloseCommand)
 {

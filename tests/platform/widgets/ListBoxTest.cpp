@@ -4,6 +4,7 @@
 #include "platform/testing/TestHooks.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/ControlsPrivate.h"
+#include "platform/widgets/Forms.h"
 #include "platform/widgets/Memo.h"
 #include "platform/widgets/StdCtrls.h"
 
@@ -330,6 +331,50 @@ TEST_F(ListBoxTest, ClickHandlerMayDestroyTheList)
     TestMouseRelease(*list, mbLeft, 0, 20, height - 5);
     EXPECT_EQ(List, nullptr);
     TestProcessEvents();
+}
+
+// An exception from OnDrawItem is reported once, after the list's paint has ended; the
+// rows after the failing one are drawn all the same.
+TEST_F(ListBoxTest, AnExceptionFromDrawItemIsReportedOnceAfterThePaint)
+{
+    AddRows(3);
+    List->Show();
+    TestProcessEvents();
+    std::vector<std::string> log;
+    TTestReportLog reports(log);
+    List->OnDrawItem = [&](TObject*, int index, const TRect&, TOwnerDrawState) {
+        log.push_back("draw " + std::to_string(index));
+        if (index == 1)
+            throw Exception("row 1 failed");
+    };
+    List->Invalidate();
+    TestWaitUntil([&] { return log.size() >= 4; }, 5000);
+    TestProcessEvents();
+    EXPECT_EQ(log, (std::vector<std::string> { "draw 0", "draw 1", "draw 2", "report: row 1 failed" }));
+}
+
+// A handler may run a message loop of its own (a modal dialog) in which its list is
+// destroyed; the list's window, still handling the click, goes only once the click is
+// done, not in that inner loop.
+TEST_F(ListBoxTest, AListDestroyedInAModalRunOfItsHandlerGoesAfterTheClick)
+{
+    AddRows(2);
+    std::unique_ptr<TDialog> dialog(Create<TDialog>(nullptr));
+    List->OnClick = [&dialog](TObject*) { dialog->ShowModal(); };
+    TModalAnswer answer = PressEscape();
+    answer.Inspect = [this](TForm&) {
+        List.reset();
+        // The dialog's loop goes on running after the list is gone.
+        ModalProcessEvents();
+    };
+    AnswerNextModal(answer);
+    int height = List->Height();
+    TestMousePress(*List, mbLeft, 0, 20, height - 5);
+    TControl* list = List.get();
+    TestMouseRelease(*list, mbLeft, 0, 20, height - 5);
+    EXPECT_EQ(List, nullptr);
+    TestProcessEvents();
+    ClearModalAnswers();
 }
 
 TEST_F(ListBoxTest, LockUpdateHoldsPaintingBack)
