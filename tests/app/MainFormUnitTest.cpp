@@ -741,7 +741,7 @@ TEST(MainFormFileTypes, ProgramsListExecutablesAndExeFiles)
         bool Executable;
         bool Listed;
     } cases[] = {
-        { "thunderbird", true, true },
+        { "mailreader", true, true },
         { "MAIL.EXE", false, true },
         { "readme.txt", false, false },
         { "notes", false, false },

@@ -72,7 +72,7 @@ TEST(MultiColumnListBoxPublished, MainWindowListReadsAndWritesBack)
     EXPECT_EQ(list->HeaderColumns()->Items(1)->Width(), 281);
     // The list reports focus changes once its window exists.
     holder->HandleNeeded();
-    list->Items().Add(std::string_view("Web Browser\tnetscape"));
+    list->Items().Add(std::string_view("Web Browser\twebview"));
     list->SetItemIndex(0);
     EXPECT_EQ(holder->Focused, 0);
 

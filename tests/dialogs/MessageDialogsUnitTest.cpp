@@ -268,12 +268,12 @@ TEST_F(MessageDialogsTest, TheFileDoesNotExistQuestionAsAPersonSeesIt)
         EXPECT_NE(form.FrameIcon(), 0u);
     };
     AnswerNextModal(look);
-    EXPECT_FALSE(ConfirmOKCancel("Email", "File does not exist: \r\n/usr/local/bin/thunderbird\r\nSave anyway?"));
+    EXPECT_FALSE(ConfirmOKCancel("Email", "File does not exist: \r\n/usr/local/bin/mailreader\r\nSave anyway?"));
     FrameIconId = savedIcon;
     ASSERT_TRUE(SaveImagePng(picture, png.string()));
     ASSERT_EQ(ModalCaptures().size(), 1u);
     EXPECT_EQ(ModalCaptures()[0].Texts,
-        (std::vector<std::string> { "File does not exist: ", "/usr/local/bin/thunderbird", "Save anyway?" }));
+        (std::vector<std::string> { "File does not exist: ", "/usr/local/bin/mailreader", "Save anyway?" }));
     EXPECT_EQ(picture.Width, 375);
 
     // The question icon stands where the layout put it.

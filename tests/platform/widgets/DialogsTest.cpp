@@ -11,7 +11,6 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -48,9 +47,9 @@ TEST_P(FileDialogMask, ListsWhatTheFileTypeAsksFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FileDialogMask,
-    ::testing::Values(TMaskRow { "an .exe file", "NETSCAPE.EXE", false, "*.exe", 0, true },
-        TMaskRow { "a program without extension, plain mask", "thunderbird", true, "*.exe", 0, false },
-        TMaskRow { "a program without extension, executables listed", "thunderbird", true, "*.exe", ofExecutables, true },
+    ::testing::Values(TMaskRow { "an .exe file", "WEBVIEW.EXE", false, "*.exe", 0, true },
+        TMaskRow { "a program without extension, plain mask", "mailreader", true, "*.exe", 0, false },
+        TMaskRow { "a program without extension, executables listed", "mailreader", true, "*.exe", ofExecutables, true },
         TMaskRow { "a text file is no program", "readme.txt", false, "*.exe", ofExecutables, false },
         TMaskRow { "several patterns", "a.cmd", false, "*.exe; *.cmd", 0, true },
         TMaskRow { "all files", "anything", false, "*", 0, true }));
@@ -106,7 +105,7 @@ TEST_F(FileDialogFixture, PatternIsNoName)
 
 TEST_F(FileDialogFixture, DefaultExtensionOnlyForANewNameWithoutOne)
 {
-    std::string existing = Dir.Write("thunderbird", "#!/bin/sh\n").string();
+    std::string existing = Dir.Write("mailreader", "#!/bin/sh\n").string();
     const struct {
         const char* What;
         std::string Chosen;
@@ -177,9 +176,9 @@ namespace {
 TEST(FileDialogOnScreen, ProgramsChoiceListsExecutablesAndKeepsTheChosenName)
 {
     TempDir dir;
-    std::string program = dir.Write("thunderbird", "#!/bin/sh\n").string();
+    std::string program = dir.Write("mailreader", "#!/bin/sh\n").string();
     std::filesystem::permissions(program, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
-    dir.Write("NETSCAPE.EXE", "MZ");
+    dir.Write("WEBVIEW.EXE", "MZ");
     dir.Write("readme.txt", "text");
     std::unique_ptr<TSystemOpenDialog> dialog(Create<TSystemOpenDialog>(nullptr));
     dialog->SetFilter("Programs (*.exe)|*.exe|All files (*)|*");
@@ -209,11 +208,7 @@ TEST(FileDialogOnScreen, ProgramsChoiceListsExecutablesAndKeepsTheChosenName)
         ASSERT_NE(model, nullptr);
         // The toolkit reads the directory in the background; wait for all three names.
         QModelIndex root = model->index(QString::fromStdString(dir.Path().string()));
-        for (int tries = 0; tries < 300 && model->rowCount(root) < 3; ++tries) {
-            QEventLoop wait;
-            QTimer::singleShot(10, &wait, &QEventLoop::quit);
-            wait.exec();
-        }
+        TestWaitUntil([&] { return model->rowCount(root) >= 3; }, 120000);
         ASSERT_EQ(model->rowCount(root), 3);
         QAbstractProxyModel* proxy = shown->proxyModel();
         QModelIndex proxyRoot = proxy->mapFromSource(root);
@@ -222,7 +217,7 @@ TEST(FileDialogOnScreen, ProgramsChoiceListsExecutablesAndKeepsTheChosenName)
     });
     ASSERT_TRUE(dialog->Execute());
     listed.sort();
-    EXPECT_EQ(listed.join(','), QStringLiteral("NETSCAPE.EXE,thunderbird"));
+    EXPECT_EQ(listed.join(','), QStringLiteral("WEBVIEW.EXE,mailreader"));
     EXPECT_EQ(okText, QStringLiteral("&Select"));
     EXPECT_EQ(dialog->FileName().Str(), program);
 }

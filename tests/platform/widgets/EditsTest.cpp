@@ -23,7 +23,7 @@ TEST(Edit, OnChangeFiresForTheProgramsChangesToo)
         EXPECT_EQ(sender, edit.get());
         ++changes;
     };
-    edit->SetText("C:\\OS2\\NETSCAPE.EXE");
+    edit->SetText("C:\\OS2\\WEBVIEW.EXE");
     EXPECT_EQ(changes, 1);
     edit->SetText("");
     EXPECT_EQ(changes, 2);
