@@ -160,14 +160,13 @@ void TMainForm::StoreEdits(std::uint32_t kind)
     // is not UTF-8, a NUL), and a typo typed and taken back must leave the value as it
     // was, not as the keystroke before stored it.
     const bool shown = FHaveCurrentKind && kind == FCurrentKind;
-    auto take = [shown](BoundedString& value, const TEdit* edit, const BoundedString& filledWith,
-                    const BoundedString& filledFrom) {
+    auto take = [shown](BoundedString& value, const TEdit* edit, const TFilled& filled) {
         const BoundedString text = edit->Text();
-        value = shown && text == filledWith ? filledFrom : text;
+        value = shown && text == filled.Shown ? filled.From : text;
     };
-    take(settings.Path, PathEdit, FFilledPath, FFilledFromPath);
-    take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory, FFilledFromWorkingDirectory);
-    take(settings.Parameters, ParametersEdit, FFilledParameters, FFilledFromParameters);
+    take(settings.Path, PathEdit, FFilledPath);
+    take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory);
+    take(settings.Parameters, ParametersEdit, FFilledParameters);
     TStrings& items = ItemsListbox->Items();
     const BoundedString row = RowText(kind, PathEdit->Text());
     for (int i = 0; i < items.Count(); ++i)
@@ -179,15 +178,13 @@ void TMainForm::FillEdits(std::uint32_t kind)
 {
     FLoading = true;
     const TProgramSettings& settings = ProgramSettings[kind];
-    PathEdit->SetText(settings.Path);
-    WorkingDirectoryEdit->SetText(settings.WorkingDirectory);
-    ParametersEdit->SetText(settings.Parameters);
-    FFilledPath = PathEdit->Text();
-    FFilledWorkingDirectory = WorkingDirectoryEdit->Text();
-    FFilledParameters = ParametersEdit->Text();
-    FFilledFromPath = settings.Path;
-    FFilledFromWorkingDirectory = settings.WorkingDirectory;
-    FFilledFromParameters = settings.Parameters;
+    auto fill = [](TEdit* edit, const BoundedString& value, TFilled& filled) {
+        edit->SetText(value);
+        filled = { edit->Text(), value };
+    };
+    fill(PathEdit, settings.Path, FFilledPath);
+    fill(WorkingDirectoryEdit, settings.WorkingDirectory, FFilledWorkingDirectory);
+    fill(ParametersEdit, settings.Parameters, FFilledParameters);
     FLoading = false;
     FCurrentKind = kind;
     FHaveCurrentKind = true;
