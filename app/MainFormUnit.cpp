@@ -37,6 +37,15 @@ BoundedString RowText(std::uint32_t kind, const BoundedString& path)
     return ProgramKindNames[kind] + '\t' + path;
 }
 
+// Rewrites the row of Kind, wherever it stands in the list, to show Path.
+void ShowRow(TStrings& items, std::uint32_t kind, const BoundedString& path)
+{
+    const BoundedString row = RowText(kind, path);
+    for (int i = 0; i < items.Count(); ++i)
+        if (KindOf(items.Objects(i)) == kind)
+            items.SetStrings(i, row.View());
+}
+
 // Said once for all fifteen values, so that empty edits are not taken for stored empty
 // values.
 void ReportReadError(std::uint32_t error)
@@ -136,11 +145,8 @@ void TMainForm::LoadSettings()
 void TMainForm::ShowStoredSettings()
 {
     const std::uint32_t readError = ReadAllProgramSettings();
-    TStrings& items = ItemsListbox->Items();
-    for (int i = 0; i < items.Count(); ++i) {
-        const std::uint32_t kind = KindOf(items.Objects(i));
-        items.SetStrings(i, RowText(kind, ProgramSettings[kind].Path).View());
-    }
+    for (std::uint32_t kind = 0; kind < ProgramKindCount; ++kind)
+        ShowRow(ItemsListbox->Items(), kind, ProgramSettings[kind].Path);
     FillEdits(GetSelectedKind());
     ReportReadError(readError);
 }
@@ -167,11 +173,7 @@ void TMainForm::StoreEdits(std::uint32_t kind)
     take(settings.Path, PathEdit, FFilledPath);
     take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory);
     take(settings.Parameters, ParametersEdit, FFilledParameters);
-    TStrings& items = ItemsListbox->Items();
-    const BoundedString row = RowText(kind, PathEdit->Text());
-    for (int i = 0; i < items.Count(); ++i)
-        if (KindOf(items.Objects(i)) == kind)
-            items.SetStrings(i, row.View());
+    ShowRow(ItemsListbox->Items(), kind, PathEdit->Text());
 }
 
 void TMainForm::FillEdits(std::uint32_t kind)
