@@ -71,17 +71,6 @@ std::vector<std::string> StoredBytes()
     return bytes;
 }
 
-std::string Hex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char ch : bytes) {
-        hex += digits[ch >> 4];
-        hex += digits[ch & 15];
-    }
-    return hex;
-}
-
 // A question as the message dialog showed it: its title and its lines.
 struct Question {
     std::string Title;

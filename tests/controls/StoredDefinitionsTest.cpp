@@ -1,6 +1,7 @@
 // Every published property and event of the system's own controls, read from a stored
 // definition, seen on the object that acts on it, and written back to the same text.
 #include "ControlTestSupport.h"
+#include "TestSupport.h"
 #include "controls/CustomHeaderControl.h"
 #include "controls/CustomMemo.h"
 #include "controls/MultiColumnListBox.h"
@@ -180,20 +181,6 @@ void ExpectCalls(const TDefinitionHolder& holder, const std::string& handler, in
         return;
     for (TObject* seen : it->second)
         EXPECT_EQ(seen, sender) << handler;
-}
-
-// Bytes as a block of a definition holds them, in hexadecimal.
-template <class Bytes>
-std::string Hex(const Bytes& bytes)
-{
-    static const char* const Digits = "0123456789ABCDEF";
-    std::string hex;
-    for (auto byte : bytes) {
-        auto value = static_cast<std::uint8_t>(byte);
-        hex += Digits[value >> 4];
-        hex += Digits[value & 15];
-    }
-    return hex;
 }
 
 // The main window's columns as a block of a definition.
