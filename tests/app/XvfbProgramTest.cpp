@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -358,12 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, XvfbModalRound,
             { "key:alt+p", "type:x", "key:alt+o", "window:Select directory", "key:Escape" } },
         TModalRoundRow { "the Critical Error box answered No",
             { "key:alt+p", "type:/bin/sh", "key:alt+a", "window:Critical Error", "key:Escape" }, true }),
-    [](const ::testing::TestParamInfo<TModalRoundRow>& info) {
-        std::string name;
-        for (const char* c = info.param.What; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<TModalRoundRow>& info) { return TestNameOf(info.param.What); });
 
 // "End the program?" answered Yes: the program ends because of the error, and says so
 // with its exit code.
