@@ -1229,12 +1229,6 @@ void TypeKeys(std::string_view text)
     TestProcessEvents();
 }
 
-// Runs SQL on the profile as another program would, and answers its rows.
-std::string ProfileSql(const fs::path& profile, const std::string& sql)
-{
-    return RunChild(ShellCommand({ (HelperDir() / "profile_tool").string(), "sql", profile.string(), sql })).Output;
-}
-
 // A typo typed at the end of a path and taken back with BackSpace leaves the value as it
 // was loaded: Apply checks what is stored, asks nothing and writes nothing new.
 TEST_F(MainFormTest, ATypoTakenBackLeavesThePathAsItWasLoaded)
