@@ -152,6 +152,15 @@ protected:
         TestProcessEvents();
     }
 
+    // Ends the window and runs the exit procedures, as the program's end does, so that
+    // the next case of a test starts the program afresh.
+    void Stop()
+    {
+        FApplication.reset();
+        MainForm = nullptr;
+        RunExitProcedures();
+    }
+
     // Fifteen values that pass every check of Apply, each different, stored by another
     // process as raw bytes.
     std::vector<std::string> StoreFifteenValues()
@@ -285,9 +294,7 @@ TEST_F(MainFormTest, LoadingFillsTheRowsAndSelectsTheFirst)
         TestProcessEvents();
         EXPECT_EQ(SelectedRow(), 0);
         EXPECT_EQ(Rows().Strings(1), c.Rows[1]);
-        FApplication.reset();
-        MainForm = nullptr;
-        RunExitProcedures();
+        Stop();
     }
 }
 
@@ -394,9 +401,7 @@ TEST_F(MainFormTest, CloseAsksOnlyWithUnsavedChanges)
         EXPECT_FALSE(MainForm->Showing()) << "OK closes without saving";
         EXPECT_EQ(Stored("DefaultParameters"), "<missing>");
         ClearModalAnswers();
-        FApplication.reset();
-        MainForm = nullptr;
-        RunExitProcedures();
+        Stop();
     }
 }
 
@@ -700,9 +705,7 @@ TEST_F(MainFormTest, BrowseOpensInThePathsDirectoryAndKeepsTheChosenName)
         EXPECT_EQ(MainForm->Modified(), c.Choose);
         EXPECT_EQ(Rows().Strings(0), "Web Browser\t" + Expand(c.Result, D()));
         SetFileDialogHook(nullptr);
-        FApplication.reset();
-        MainForm = nullptr;
-        RunExitProcedures();
+        Stop();
     }
 }
 
@@ -789,9 +792,7 @@ TEST_F(MainFormTest, LanguageFilesRenameTheWindowTheListAndTheQuestions)
         ASSERT_FALSE(ModalCaptures()[0].Buttons.empty());
         EXPECT_EQ(ModalCaptures()[0].Buttons[0], "~Jawohl");
         ClearModalAnswers();
-        FApplication.reset();
-        MainForm = nullptr;
-        RunExitProcedures();
+        Stop();
         fs::remove_all(FDir.Path() / "os");
         fs::remove_all(FDir.Path() / "uls");
         for (const fs::path& file : FProgramDirFiles)
@@ -842,9 +843,7 @@ TEST_F(MainFormTest, EveryMessageTextComesFromTheLanguageFileOrItsDefault)
                 EXPECT_EQ(Rows().Strings(static_cast<int>(i)).substr(0, expected.size() + 1), expected + "\t");
             }
         }
-        FApplication.reset();
-        MainForm = nullptr;
-        RunExitProcedures();
+        Stop();
     }
 }
 
@@ -1402,10 +1401,8 @@ TEST_F(MainFormTest, AProfileThatCannotBeReadIsSaidOnceAndLeftAsStored)
         EXPECT_EQ(errors.size(), 1u);
         EXPECT_EQ(Edits(), values[3] + "|" + values[4] + "|-n") << "the window shows what is stored";
         EXPECT_EQ(Rows().Strings(0), "Web Browser\t" + values[0]);
-        FApplication.reset();
-        MainForm = nullptr;
         ClearModalAnswers();
-        RunExitProcedures();
+        Stop();
     }
 }
 
