@@ -1406,26 +1406,33 @@ TEST_F(MainFormTest, AProfileThatCannotBeReadIsSaidOnceAndLeftAsStored)
     }
 }
 
+// Runs the units' start-up as the program does and answers the name of every class it
+// registers, in order, with what Note adds to them before each class and once at the end.
+std::vector<std::string> WatchStartUp(const std::function<void(std::vector<std::string>& names)>& note)
+{
+    std::vector<std::string> seen;
+    SetClassRegistrationObserver([&](const BoundedString& name) {
+        note(seen);
+        seen.push_back(name.Str());
+    });
+    InitializeUnits();
+    note(seen);
+    SetClassRegistrationObserver(nullptr);
+    RunExitProcedures();
+    return seen;
+}
+
 // The initialisations as they run, seen from inside: every class a unit registers and
 // every exit procedure it chains, in the order they happen.
 TEST(MainProgramOrder, UnitsStartInTheModuleOrder)
 {
-    std::vector<std::string> seen;
     TExitProcedure chain = ExitProcedureChain;
-    auto noteExitProcedure = [&] {
+    const std::vector<std::string> seen = WatchStartUp([&chain](std::vector<std::string>& names) {
         if (ExitProcedureChain != chain) {
-            seen.push_back("exit procedure");
+            names.push_back("exit procedure");
             chain = ExitProcedureChain;
         }
-    };
-    SetClassRegistrationObserver([&](const BoundedString& name) {
-        noteExitProcedure();
-        seen.push_back(name.Str());
     });
-    InitializeUnits();
-    noteExitProcedure();
-    SetClassRegistrationObserver(nullptr);
-    RunExitProcedures();
 
     // Header, list, cool bar, then the localisation and the font-and-pointer units (their exit
     // procedures), memo, icon, message form, dialog functions (an exit procedure), and
@@ -1446,26 +1453,17 @@ TEST(MainProgramOrder, EachSectionsEditorIsRegisteredRightAfterItsControlClass)
     // Stand-ins, so that an editor an earlier test registered cannot pass for the start-up's.
     RegisterPropertyEditor<TCustomHeaderSections, TClassPropertyEditor>();
     RegisterPropertyEditor<TCoolSections2, TClassPropertyEditor>();
-    std::vector<std::string> seen;
     std::vector<std::string> editors;
-    auto noteEditors = [&] {
+    const std::vector<std::string> seen = WatchStartUp([&](std::vector<std::string>& names) {
         for (const TObject* sections : std::initializer_list<const TObject*> { headerSections.get(), coolSections.get() }) {
             const TComponentClass* editor = FindPropertyEditor(sections);
             std::string name = editor ? editor->Name.Str() : "";
             if (name != "TClassPropertyEditor" && std::find(editors.begin(), editors.end(), name) == editors.end()) {
                 editors.push_back(name);
-                seen.push_back(name);
+                names.push_back(name);
             }
         }
-    };
-    SetClassRegistrationObserver([&](const BoundedString& name) {
-        noteEditors();
-        seen.push_back(name.Str());
     });
-    InitializeUnits();
-    noteEditors();
-    SetClassRegistrationObserver(nullptr);
-    RunExitProcedures();
 
     ASSERT_GE(seen.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 6),
