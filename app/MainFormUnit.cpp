@@ -37,6 +37,15 @@ BoundedString RowText(std::uint32_t kind, const BoundedString& path)
     return ProgramKindNames[kind] + '\t' + path;
 }
 
+// Rewrites the row of Kind, wherever it stands in the list, to show Path.
+void ShowRow(TStrings& items, std::uint32_t kind, const BoundedString& path)
+{
+    const BoundedString row = RowText(kind, path);
+    for (int i = 0; i < items.Count(); ++i)
+        if (KindOf(items.Objects(i)) == kind)
+            items.SetStrings(i, row.View());
+}
+
 // Said once for all fifteen values, so that empty edits are not taken for stored empty
 // values.
 void ReportReadError(std::uint32_t error)
@@ -136,11 +145,8 @@ void TMainForm::LoadSettings()
 void TMainForm::ShowStoredSettings()
 {
     const std::uint32_t readError = ReadAllProgramSettings();
-    TStrings& items = ItemsListbox->Items();
-    for (int i = 0; i < items.Count(); ++i) {
-        const std::uint32_t kind = KindOf(items.Objects(i));
-        items.SetStrings(i, RowText(kind, ProgramSettings[kind].Path).View());
-    }
+    for (std::uint32_t kind = 0; kind < ProgramKindCount; ++kind)
+        ShowRow(ItemsListbox->Items(), kind, ProgramSettings[kind].Path);
     FillEdits(GetSelectedKind());
     ReportReadError(readError);
 }
@@ -160,34 +166,27 @@ void TMainForm::StoreEdits(std::uint32_t kind)
     // is not UTF-8, a NUL), and a typo typed and taken back must leave the value as it
     // was, not as the keystroke before stored it.
     const bool shown = FHaveCurrentKind && kind == FCurrentKind;
-    auto take = [shown](BoundedString& value, const TEdit* edit, const BoundedString& filledWith,
-                    const BoundedString& filledFrom) {
+    auto take = [shown](BoundedString& value, const TEdit* edit, const TFilled& filled) {
         const BoundedString text = edit->Text();
-        value = shown && text == filledWith ? filledFrom : text;
+        value = shown && text == filled.Shown ? filled.From : text;
     };
-    take(settings.Path, PathEdit, FFilledPath, FFilledFromPath);
-    take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory, FFilledFromWorkingDirectory);
-    take(settings.Parameters, ParametersEdit, FFilledParameters, FFilledFromParameters);
-    TStrings& items = ItemsListbox->Items();
-    const BoundedString row = RowText(kind, PathEdit->Text());
-    for (int i = 0; i < items.Count(); ++i)
-        if (KindOf(items.Objects(i)) == kind)
-            items.SetStrings(i, row.View());
+    take(settings.Path, PathEdit, FFilledPath);
+    take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory);
+    take(settings.Parameters, ParametersEdit, FFilledParameters);
+    ShowRow(ItemsListbox->Items(), kind, PathEdit->Text());
 }
 
 void TMainForm::FillEdits(std::uint32_t kind)
 {
     FLoading = true;
     const TProgramSettings& settings = ProgramSettings[kind];
-    PathEdit->SetText(settings.Path);
-    WorkingDirectoryEdit->SetText(settings.WorkingDirectory);
-    ParametersEdit->SetText(settings.Parameters);
-    FFilledPath = PathEdit->Text();
-    FFilledWorkingDirectory = WorkingDirectoryEdit->Text();
-    FFilledParameters = ParametersEdit->Text();
-    FFilledFromPath = settings.Path;
-    FFilledFromWorkingDirectory = settings.WorkingDirectory;
-    FFilledFromParameters = settings.Parameters;
+    auto fill = [](TEdit* edit, const BoundedString& value, TFilled& filled) {
+        edit->SetText(value);
+        filled = { edit->Text(), value };
+    };
+    fill(PathEdit, settings.Path, FFilledPath);
+    fill(WorkingDirectoryEdit, settings.WorkingDirectory, FFilledWorkingDirectory);
+    fill(ParametersEdit, settings.Parameters, FFilledParameters);
     FLoading = false;
     FCurrentKind = kind;
     FHaveCurrentKind = true;

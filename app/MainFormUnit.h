@@ -92,14 +92,15 @@ private:
     bool FHaveCurrentKind = false;
     bool FLoading = false;
     bool FModified = false;
-    // What the edits showed right after they were filled, and the working copy's values
-    // they were filled from.
-    BoundedString FFilledPath;
-    BoundedString FFilledWorkingDirectory;
-    BoundedString FFilledParameters;
-    BoundedString FFilledFromPath;
-    BoundedString FFilledFromWorkingDirectory;
-    BoundedString FFilledFromParameters;
+    // What an edit showed right after it was filled, and the working copy's value it was
+    // filled from.
+    struct TFilled {
+        BoundedString Shown;
+        BoundedString From;
+    };
+    TFilled FFilledPath;
+    TFilled FFilledWorkingDirectory;
+    TFilled FFilledParameters;
 };
 
 // The main window while it exists.

@@ -1,5 +1,5 @@
-// The profile as the program uses it: the fifteen reads of start-up and the fifteen
-// writes of Apply, each call opening the database afresh.
+// The profile as the program uses it: the fifteen reads of start-up and the writes of
+// Apply, each call opening the database afresh.
 #include "app/ProgramKindsUnit.h"
 
 #include <benchmark/benchmark.h>
@@ -19,8 +19,9 @@ public:
     {
         fs::create_directories(FDir);
         ::setenv("USER_INI", (FDir / "profile.db").c_str(), 1);
-        for (std::size_t k = 0; k < ProgramSettings.size(); ++k)
-            ProgramSettings[k] = { "C:\\PROGRAMS\\PROGRAM.EXE", "C:\\PROGRAMS", "-url %1" };
+        // What an earlier benchmark loaded belongs to another profile.
+        LoadedSettings = {};
+        Fill("");
         WriteAllProgramSettings();
     }
     ~ScratchProfile()
@@ -28,6 +29,14 @@ public:
         ::unsetenv("USER_INI");
         std::error_code ec;
         fs::remove_all(FDir, ec);
+    }
+
+    // Puts fifteen values that end in Tag into the working copy.
+    static void Fill(const std::string& tag)
+    {
+        for (TProgramSettings& settings : ProgramSettings)
+            settings = { BoundedString("C:\\PROGRAMS\\PROGRAM.EXE" + tag), BoundedString("C:\\PROGRAMS" + tag),
+                BoundedString("-url %1" + tag) };
     }
 
 private:
@@ -44,12 +53,27 @@ void BM_ReadFifteenValues(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFifteenValues)->Unit(benchmark::kMillisecond);
 
+// Apply writes only what the user changed: here every value, since each round changes
+// all fifteen.
 void BM_WriteFifteenValues(benchmark::State& state)
+{
+    ScratchProfile profile;
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        ScratchProfile::Fill(other ? " " : "");
+        WriteAllProgramSettings();
+    }
+}
+BENCHMARK(BM_WriteFifteenValues)->Unit(benchmark::kMillisecond);
+
+// Apply with nothing changed: each of the fifteen keys is only made sure of.
+void BM_WriteFifteenUnchangedValues(benchmark::State& state)
 {
     ScratchProfile profile;
     for (auto _ : state)
         WriteAllProgramSettings();
 }
-BENCHMARK(BM_WriteFifteenValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFifteenUnchangedValues)->Unit(benchmark::kMillisecond);
 
 } // namespace

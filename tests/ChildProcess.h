@@ -285,6 +285,13 @@ inline bool HaveCommand(const std::string& name)
 // The built program, one folder above the test programs.
 inline std::filesystem::path ProgramPath() { return HelperDir().parent_path() / "brelvanite"; }
 
+// Runs SQL on the profile as another program would (profile_tool sql) and answers the
+// rows of its last statement, one a line, their columns joined by "|".
+inline std::string ProfileSql(const std::filesystem::path& profile, const std::string& sql)
+{
+    return RunChild(ShellCommand({ (HelperDir() / "profile_tool").string(), "sql", profile.string(), sql })).Output;
+}
+
 // Another process holding the profile's lock (profile_tool hold) until it is told to let
 // go: the lock lasts exactly as long as the test needs it, however busy the machine.
 class TProfileLockHolder {

@@ -49,6 +49,21 @@ private:
 // The folder the build keeps test artifacts in (screenshots and the like).
 std::filesystem::path ArtifactDir();
 
+// Bytes in hexadecimal, two capital digits a byte: a stored definition's block holds
+// them so, and a failure shows bytes that are no text so.
+template <class Bytes>
+std::string Hex(const Bytes& bytes)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (auto byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        hex += Digits[value >> 4];
+        hex += Digits[value & 15];
+    }
+    return hex;
+}
+
 // A parameterised test's name from its row's description: letters and digits stay,
 // anything else becomes "_", as test names allow.
 inline std::string TestNameOf(std::string_view what)

@@ -309,6 +309,17 @@ bool HeaderIsProfile(const std::string& path)
     return id == static_cast<std::uint32_t>(ProfileApplicationId);
 }
 
+// What a read and a write look at before SQLite opens the profile, whose status is
+// Profile. An empty file is a profile no write has filled yet; anything else must say it
+// is one, or it is not opened at all. The journal beside it must pass CheckJournal;
+// Journal tells whether there is one of the owner's.
+int CheckBeforeOpening(const std::string& path, const struct stat& profile, bool& journal)
+{
+    if (profile.st_size > 0 && !HeaderIsProfile(path))
+        return SQLITE_NOTADB;
+    return CheckJournal(path, profile, journal);
+}
+
 int WriteValue(const char* sql, const char* application, const char* key, std::string_view value)
 {
     std::string path = ProfilePath();
@@ -318,14 +329,10 @@ int WriteValue(const char* sql, const char* application, const char* key, std::s
     int rc = StatProfile(path, profile);
     if (rc == SQLITE_NOTFOUND)
         rc = CreateProfile(path, profile);
-    if (rc != SQLITE_OK)
-        return rc;
-    // An empty file is a profile no write has filled yet; anything else must say it is one.
-    if (profile.st_size > 0 && !HeaderIsProfile(path))
-        return SQLITE_NOTADB;
     // The write's own transaction would roll back a journal that is there.
     bool journal = false;
-    rc = CheckJournal(path, profile, journal);
+    if (rc == SQLITE_OK)
+        rc = CheckBeforeOpening(path, profile, journal);
     if (rc != SQLITE_OK)
         return rc;
 
@@ -373,14 +380,10 @@ int BeginReading(TConnection& connection)
     if (path.empty())
         return SQLITE_NOTFOUND;
     struct stat profile;
-    int rc = StatProfile(path, profile);
-    if (rc != SQLITE_OK)
-        return rc;
-    // A file of another kind is not opened at all, so that nothing appears beside it.
-    if (profile.st_size > 0 && !HeaderIsProfile(path))
-        return SQLITE_NOTADB;
     bool journal = false;
-    rc = CheckJournal(path, profile, journal);
+    int rc = StatProfile(path, profile);
+    if (rc == SQLITE_OK)
+        rc = CheckBeforeOpening(path, profile, journal);
     if (rc != SQLITE_OK)
         return rc;
     // Only with a journal of the owner's is the profile opened for writing, so that SQLite

@@ -71,17 +71,6 @@ std::vector<std::string> StoredBytes()
     return bytes;
 }
 
-std::string Hex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char ch : bytes) {
-        hex += digits[ch >> 4];
-        hex += digits[ch & 15];
-    }
-    return hex;
-}
-
 // A question as the message dialog showed it: its title and its lines.
 struct Question {
     std::string Title;
@@ -161,6 +150,15 @@ protected:
         ASSERT_NE(MainForm, nullptr);
         MainForm->Show();
         TestProcessEvents();
+    }
+
+    // Ends the window and runs the exit procedures, as the program's end does, so that
+    // the next case of a test starts the program afresh.
+    void Stop()
+    {
+        FApplication.reset();
+        MainForm = nullptr;
+        RunExitProcedures();
     }
 
     // Fifteen values that pass every check of Apply, each different, stored by another
@@ -296,9 +294,7 @@ TEST_F(MainFormTest, LoadingFillsTheRowsAndSelectsTheFirst)
         TestProcessEvents();
         EXPECT_EQ(SelectedRow(), 0);
         EXPECT_EQ(Rows().Strings(1), c.Rows[1]);
-        FApplication.reset();
-        MainForm = nullptr;
-        RunExitProcedures();
+        Stop();
     }
 }
 
@@ -405,9 +401,7 @@ TEST_F(MainFormTest, CloseAsksOnlyWithUnsavedChanges)
         EXPECT_FALSE(MainForm->Showing()) << "OK closes without saving";
         EXPECT_EQ(Stored("DefaultParameters"), "<missing>");
         ClearModalAnswers();
-        FApplication.reset();
-        MainForm = nullptr;
-        RunExitProcedures();
+        Stop();
     }
 }
 
@@ -728,9 +722,7 @@ TEST_F(MainFormTest, BrowseOpensInThePathsDirectoryAndKeepsTheChosenName)
         EXPECT_EQ(MainForm->Modified(), c.Choose);
         EXPECT_EQ(Rows().Strings(0), "Web Browser\t" + Expand(c.Result, D()));
         SetFileDialogHook(nullptr);
-        FApplication.reset();
-        MainForm = nullptr;
-        RunExitProcedures();
+        Stop();
     }
 }
 
@@ -817,9 +809,7 @@ TEST_F(MainFormTest, LanguageFilesRenameTheWindowTheListAndTheQuestions)
         ASSERT_FALSE(ModalCaptures()[0].Buttons.empty());
         EXPECT_EQ(ModalCaptures()[0].Buttons[0], "~Jawohl");
         ClearModalAnswers();
-        FApplication.reset();
-        MainForm = nullptr;
-        RunExitProcedures();
+        Stop();
         fs::remove_all(FDir.Path() / "os");
         fs::remove_all(FDir.Path() / "uls");
         for (const fs::path& file : FProgramDirFiles)
@@ -870,9 +860,7 @@ TEST_F(MainFormTest, EveryMessageTextComesFromTheLanguageFileOrItsDefault)
                 EXPECT_EQ(Rows().Strings(static_cast<int>(i)).substr(0, expected.size() + 1), expected + "\t");
             }
         }
-        FApplication.reset();
-        MainForm = nullptr;
-        RunExitProcedures();
+        Stop();
     }
 }
 
@@ -1257,12 +1245,6 @@ void TypeKeys(std::string_view text)
     TestProcessEvents();
 }
 
-// Runs SQL on the profile as another program would, and answers its rows.
-std::string ProfileSql(const fs::path& profile, const std::string& sql)
-{
-    return RunChild(ShellCommand({ (HelperDir() / "profile_tool").string(), "sql", profile.string(), sql })).Output;
-}
-
 // A typo typed at the end of a path and taken back with BackSpace leaves the value as it
 // was loaded: Apply checks what is stored, asks nothing and writes nothing new.
 TEST_F(MainFormTest, ATypoTakenBackLeavesThePathAsItWasLoaded)
@@ -1436,33 +1418,38 @@ TEST_F(MainFormTest, AProfileThatCannotBeReadIsSaidOnceAndLeftAsStored)
         EXPECT_EQ(errors.size(), 1u);
         EXPECT_EQ(Edits(), values[3] + "|" + values[4] + "|-n") << "the window shows what is stored";
         EXPECT_EQ(Rows().Strings(0), "Web Browser\t" + values[0]);
-        FApplication.reset();
-        MainForm = nullptr;
         ClearModalAnswers();
-        RunExitProcedures();
+        Stop();
     }
+}
+
+// Runs the units' start-up as the program does and answers the name of every class it
+// registers, in order, with what Note adds to them before each class and once at the end.
+std::vector<std::string> WatchStartUp(const std::function<void(std::vector<std::string>& names)>& note)
+{
+    std::vector<std::string> seen;
+    SetClassRegistrationObserver([&](const BoundedString& name) {
+        note(seen);
+        seen.push_back(name.Str());
+    });
+    InitializeUnits();
+    note(seen);
+    SetClassRegistrationObserver(nullptr);
+    RunExitProcedures();
+    return seen;
 }
 
 // The initialisations as they run, seen from inside: every class a unit registers and
 // every exit procedure it chains, in the order they happen.
 TEST(MainProgramOrder, UnitsStartInTheModuleOrder)
 {
-    std::vector<std::string> seen;
     TExitProcedure chain = ExitProcedureChain;
-    auto noteExitProcedure = [&] {
+    const std::vector<std::string> seen = WatchStartUp([&chain](std::vector<std::string>& names) {
         if (ExitProcedureChain != chain) {
-            seen.push_back("exit procedure");
+            names.push_back("exit procedure");
             chain = ExitProcedureChain;
         }
-    };
-    SetClassRegistrationObserver([&](const BoundedString& name) {
-        noteExitProcedure();
-        seen.push_back(name.Str());
     });
-    InitializeUnits();
-    noteExitProcedure();
-    SetClassRegistrationObserver(nullptr);
-    RunExitProcedures();
 
     // Header, list, cool bar, then the localisation and the font-and-pointer units (their exit
     // procedures), memo, icon, message form, dialog functions (an exit procedure), and
@@ -1483,26 +1470,17 @@ TEST(MainProgramOrder, EachSectionsEditorIsRegisteredRightAfterItsControlClass)
     // Stand-ins, so that an editor an earlier test registered cannot pass for the start-up's.
     RegisterPropertyEditor<TCustomHeaderSections, TClassPropertyEditor>();
     RegisterPropertyEditor<TCoolSections2, TClassPropertyEditor>();
-    std::vector<std::string> seen;
     std::vector<std::string> editors;
-    auto noteEditors = [&] {
+    const std::vector<std::string> seen = WatchStartUp([&](std::vector<std::string>& names) {
         for (const TObject* sections : std::initializer_list<const TObject*> { headerSections.get(), coolSections.get() }) {
             const TComponentClass* editor = FindPropertyEditor(sections);
             std::string name = editor ? editor->Name.Str() : "";
             if (name != "TClassPropertyEditor" && std::find(editors.begin(), editors.end(), name) == editors.end()) {
                 editors.push_back(name);
-                seen.push_back(name);
+                names.push_back(name);
             }
         }
-    };
-    SetClassRegistrationObserver([&](const BoundedString& name) {
-        noteEditors();
-        seen.push_back(name.Str());
     });
-    InitializeUnits();
-    noteEditors();
-    SetClassRegistrationObserver(nullptr);
-    RunExitProcedures();
 
     ASSERT_GE(seen.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 6),

@@ -51,12 +51,6 @@ protected:
         LoadedSettings = {};
     }
 
-    // Runs SQL on the profile as another program would, and answers its rows.
-    std::string ProfileSql(const std::string& sql) const
-    {
-        return RunChild(ShellCommand({ (HelperDir() / "profile_tool").string(), "sql", FProfile.string(), sql })).Output;
-    }
-
     void FillWorkingCopy(const char* tag)
     {
         for (int k = 0; k < ProgramKindCount; ++k)
@@ -170,17 +164,19 @@ TEST_F(ProgramKindsUnitTest, WritingLeavesWhatWasNotChangedAsItIsStoredNow)
     WriteAllProgramSettings();
     EXPECT_EQ(ReadAllProgramSettings(), 0u);
     ProgramSettings[1].Parameters = "typed";
-    ASSERT_EQ(ProfileSql("UPDATE profile SET value = CASE key"
-                         " WHEN 'DefaultBrowserExe' THEN 'newer text'"
-                         " WHEN 'DefaultNewsExe' THEN 0.30000000000000004"
-                         " WHEN 'DefaultFTPExe' THEN 42"
-                         " WHEN 'DefaultMailParameters' THEN 'newer too' ELSE value END;"
-                         " DELETE FROM profile WHERE key = 'DefaultIRCWorkingDir'"),
+    ASSERT_EQ(ProfileSql(FProfile,
+                  "UPDATE profile SET value = CASE key"
+                  " WHEN 'DefaultBrowserExe' THEN 'newer text'"
+                  " WHEN 'DefaultNewsExe' THEN 0.30000000000000004"
+                  " WHEN 'DefaultFTPExe' THEN 42"
+                  " WHEN 'DefaultMailParameters' THEN 'newer too' ELSE value END;"
+                  " DELETE FROM profile WHERE key = 'DefaultIRCWorkingDir'"),
         "");
     WriteAllProgramSettings();
-    EXPECT_EQ(ProfileSql("SELECT key, typeof(value), quote(value) FROM profile WHERE key IN ('DefaultBrowserExe',"
-                         " 'DefaultNewsExe', 'DefaultFTPExe', 'DefaultMailParameters', 'DefaultIRCWorkingDir',"
-                         " 'DefaultIRCExe') ORDER BY key"),
+    EXPECT_EQ(ProfileSql(FProfile,
+                  "SELECT key, typeof(value), quote(value) FROM profile WHERE key IN ('DefaultBrowserExe',"
+                  " 'DefaultNewsExe', 'DefaultFTPExe', 'DefaultMailParameters', 'DefaultIRCWorkingDir',"
+                  " 'DefaultIRCExe') ORDER BY key"),
         "DefaultBrowserExe|text|'newer text'\n"
         "DefaultFTPExe|integer|42\n"
         "DefaultIRCExe|blob|X'6C6F616465643430'\n"

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -56,6 +55,10 @@ bool WaitForFilesUntil(const fs::path& dir, const std::function<bool()>& done)
     return answered;
 }
 
+// The first line of what a command printed, without its end: the first window xdotool
+// names.
+std::string FirstLine(const std::string& output) { return output.substr(0, output.find('\n')); }
+
 class XvfbProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,6 +97,14 @@ protected:
             && program.WaitFor("first-paint");
     }
 
+    // The first of the program's main windows on the display, once there is one; empty
+    // when none came before the guard passed.
+    std::string MainWindow() const
+    {
+        TChildResult found = Xdotool("search --sync --name '^Brelvanar$'");
+        return found.ExitCode == 0 ? FirstLine(found.Output) : std::string();
+    }
+
     // Starts FProgram as StartProgram does and answers its window once it has painted.
     // The pointer is put in a corner, off every window the program opens, so that keys
     // reach only the window that has the input focus: with the focus on the screen's
@@ -102,17 +113,29 @@ protected:
     {
         if (!StartProgram(FProgram, prefix))
             return {};
-        TChildResult found = Xdotool("search --sync --name '^Brelvanar$'");
-        if (found.ExitCode != 0 || Xdotool("mousemove --sync 0 0").ExitCode != 0)
+        std::string window = MainWindow();
+        if (window.empty() || Xdotool("mousemove --sync 0 0").ExitCode != 0)
             return {};
-        return found.Output.substr(0, found.Output.find('\n'));
+        return window;
+    }
+
+    // Stores an empty Web Browser path, then makes the profile refuse every later write
+    // of it, so that Apply ends in the "Critical Error" box.
+    void RefuseBrowserPathWrites() const
+    {
+        const std::string tool = (HelperDir() / "profile_tool").string();
+        ASSERT_EQ(RunChild("USER_INI=" + ShellQuote(Profile().string()) + " "
+                      + ShellCommand({ tool, "write", "WPURLDEFAULTSETTINGS", "DefaultBrowserExe", "" }))
+                      .Output,
+            "ok\n");
+        ASSERT_EQ(RunChild(ShellCommand({ tool, "failon", Profile().string(), "DefaultBrowserExe" })).ExitCode, 0);
     }
 
     // The window that has the X input focus; empty when it is the root or none.
     std::string InputFocus() const
     {
         TChildResult focus = Xdotool("getwindowfocus");
-        return focus.ExitCode == 0 ? focus.Output.substr(0, focus.Output.find('\n')) : std::string();
+        return focus.ExitCode == 0 ? FirstLine(focus.Output) : std::string();
     }
 
     // Waits until the window has the input focus, asking the display again and again;
@@ -166,9 +189,8 @@ TEST_F(XvfbProgramTest, UserTypesAppliesAnswersAndCloses)
     EXPECT_GT(fs::file_size(shot), 1000u);
     std::cout << "screenshot: " << shot.string() << std::endl;
 
-    TChildResult found = Xdotool("search --sync --name '^Brelvanar$'");
-    ASSERT_EQ(found.ExitCode, 0);
-    std::string window = found.Output.substr(0, found.Output.find('\n'));
+    const std::string window = MainWindow();
+    ASSERT_FALSE(window.empty());
     EXPECT_EQ(Xdotool("getwindowgeometry " + window).Output.find("Position: 312,213") != std::string::npos, true)
         << "centred on the 1024 x 768 screen";
 
@@ -199,9 +221,8 @@ TEST_F(XvfbProgramTest, UserTypesAppliesAnswersAndCloses)
 TEST_F(XvfbProgramTest, AltF4AsksTheCloseQuestionWithoutAWindowManager)
 {
     ASSERT_TRUE(StartProgram(FProgram));
-    TChildResult found = Xdotool("search --sync --name '^Brelvanar$'");
-    ASSERT_EQ(found.ExitCode, 0);
-    std::string window = found.Output.substr(0, found.Output.find('\n'));
+    const std::string window = MainWindow();
+    ASSERT_FALSE(window.empty());
     // Moved off the screen's centre, so that a question centred on the screen shows.
     ASSERT_EQ(Xdotool("windowmove --sync " + window + " 40 60").ExitCode, 0);
     ASSERT_EQ(Xdotool("windowfocus --sync " + window).ExitCode, 0);
@@ -211,7 +232,7 @@ TEST_F(XvfbProgramTest, AltF4AsksTheCloseQuestionWithoutAWindowManager)
 
     TChildResult question = Xdotool("search --sync --name '^Discard changes\\?$'");
     ASSERT_EQ(question.ExitCode, 0) << "no close question";
-    std::string dialog = question.Output.substr(0, question.Output.find('\n'));
+    std::string dialog = FirstLine(question.Output);
     // Centred over the main window (400 x 342 at 40, 60): its centre is at 240, 231.
     std::string geometry = Xdotool("getwindowgeometry " + dialog).Output;
     int x = 0, y = 0, width = 0, height = 0;
@@ -307,11 +328,7 @@ TEST_P(XvfbModalRound, TheOpenerGetsTheKeyboardBack)
 {
     const TModalRoundRow& row = GetParam();
     if (row.RefuseWrites) {
-        std::string profile = ShellQuote(Profile().string());
-        std::string tool = ShellQuote((HelperDir() / "profile_tool").string());
-        ASSERT_EQ(RunChild("USER_INI=" + profile + " " + tool + " write WPURLDEFAULTSETTINGS DefaultBrowserExe ''").Output,
-            "ok\n");
-        ASSERT_EQ(RunChild(tool + " failon " + profile + " DefaultBrowserExe").ExitCode, 0);
+        ASSERT_NO_FATAL_FAILURE(RefuseBrowserPathWrites());
     }
     std::string window = StartProgramWindow();
     ASSERT_FALSE(window.empty()) << "the program did not come up";
@@ -358,22 +375,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, XvfbModalRound,
             { "key:alt+p", "type:x", "key:alt+o", "window:Select directory", "key:Escape" } },
         TModalRoundRow { "the Critical Error box answered No",
             { "key:alt+p", "type:/bin/sh", "key:alt+a", "window:Critical Error", "key:Escape" }, true }),
-    [](const ::testing::TestParamInfo<TModalRoundRow>& info) {
-        std::string name;
-        for (const char* c = info.param.What; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<TModalRoundRow>& info) { return TestNameOf(info.param.What); });
 
 // "End the program?" answered Yes: the program ends because of the error, and says so
 // with its exit code.
 TEST_F(XvfbProgramTest, EndingTheProgramAfterAnErrorExitsNonZero)
 {
-    std::string profile = ShellQuote(Profile().string());
-    std::string tool = ShellQuote((HelperDir() / "profile_tool").string());
-    ASSERT_EQ(RunChild("USER_INI=" + profile + " " + tool + " write WPURLDEFAULTSETTINGS DefaultBrowserExe ''").Output,
-        "ok\n");
-    ASSERT_EQ(RunChild(tool + " failon " + profile + " DefaultBrowserExe").ExitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(RefuseBrowserPathWrites());
     std::string window = StartProgramWindow();
     ASSERT_FALSE(window.empty()) << "the program did not come up";
     ASSERT_TRUE(WaitForInputFocus(window));

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "controls/MultiColumnListBox.h"
 #include "controls/MultiColumnListBoxPublished.h"
 #include "platform/core/FormReader.h"
@@ -45,12 +46,7 @@ TEST(MultiColumnListBoxPublished, MainWindowListReadsAndWritesBack)
     ASSERT_TRUE(design->WritePropertyResources(writer));
     const std::string* headers = writer.Find("ItemsListbox", "rnHeaders");
     ASSERT_NE(headers, nullptr);
-    static const char* const Digits = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char byte : *headers) {
-        hex += Digits[byte >> 4];
-        hex += Digits[byte & 15];
-    }
+    const std::string hex = Hex(*headers);
 
     std::string text = "object Holder: TListHolder\n"
                        "  object ItemsListbox: TMultiColumnListBox\n"

@@ -1,6 +1,7 @@
 // Every published property and event of the system's own controls, read from a stored
 // definition, seen on the object that acts on it, and written back to the same text.
 #include "ControlTestSupport.h"
+#include "TestSupport.h"
 #include "controls/CustomHeaderControl.h"
 #include "controls/CustomMemo.h"
 #include "controls/MultiColumnListBox.h"
@@ -182,18 +183,17 @@ void ExpectCalls(const TDefinitionHolder& holder, const std::string& handler, in
         EXPECT_EQ(seen, sender) << handler;
 }
 
-// Bytes as a block of a definition holds them, in hexadecimal.
-template <class Bytes>
-std::string Hex(const Bytes& bytes)
+// A drag of a section's edge from FromX to ToX, and the events it fired: the control's
+// own mouse events once each, then the section events, whose handlers' names begin with
+// Probe: its track event three times and its resize event once.
+void ExpectEdgeDragEvents(TControl& probe, TDefinitionHolder& holder, int fromX, int toX, const std::string& sectionProbe)
 {
-    static const char* const Digits = "0123456789ABCDEF";
-    std::string hex;
-    for (auto byte : bytes) {
-        auto value = static_cast<std::uint8_t>(byte);
-        hex += Digits[value >> 4];
-        hex += Digits[value & 15];
-    }
-    return hex;
+    Drag(probe, fromX, toX);
+    ExpectCalls(holder, "ProbeMouseDown", 1, &probe);
+    ExpectCalls(holder, "ProbeMouseUp", 1, &probe);
+    ExpectCalls(holder, "ProbeMouseMove", 1, &probe);
+    ExpectCalls(holder, sectionProbe + "Track", 3, &probe);
+    ExpectCalls(holder, sectionProbe + "Resize", 1, &probe);
 }
 
 // The main window's columns as a block of a definition.
@@ -395,12 +395,7 @@ std::vector<TPublishedRow> Rows()
             "OnSectionResize = ProbeSectionResize\nOnSectionTrack = ProbeSectionTrack",
             [](TControl& p, TDefinitionHolder& h) {
                 ShowHeader(p, h);
-                Drag(p, 100, 120);
-                ExpectCalls(h, "ProbeMouseDown", 1, &p);
-                ExpectCalls(h, "ProbeMouseUp", 1, &p);
-                ExpectCalls(h, "ProbeMouseMove", 1, &p);
-                ExpectCalls(h, "ProbeSectionTrack", 3, &p);
-                ExpectCalls(h, "ProbeSectionResize", 1, &p);
+                ExpectEdgeDragEvents(p, h, 100, 120, "ProbeSection");
             } },
         { "TCustomHeaderControl", "OnDrawSection = ProbeDrawSection",
             [](TControl& p, TDefinitionHolder& h) {
@@ -524,12 +519,7 @@ std::vector<TPublishedRow> Rows()
             [](TControl& p, TDefinitionHolder& h) {
                 ShowBar(p, h);
                 Bar(p).Sections()->Items(0)->SetAllowSize(true);
-                Drag(p, 60, 80);
-                ExpectCalls(h, "ProbeMouseDown", 1, &p);
-                ExpectCalls(h, "ProbeMouseUp", 1, &p);
-                ExpectCalls(h, "ProbeMouseMove", 1, &p);
-                ExpectCalls(h, "ProbeCoolSectionTrack", 3, &p);
-                ExpectCalls(h, "ProbeCoolSectionResize", 1, &p);
+                ExpectEdgeDragEvents(p, h, 60, 80, "ProbeCoolSection");
                 EXPECT_EQ(Bar(p).Sections()->Items(0)->Width(), 80);
             } },
         // OnDblClick is button 1's; OnMouseDblClick any button's.

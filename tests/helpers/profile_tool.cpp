@@ -28,6 +28,7 @@
 //                                             killed (it ends at the end of its input)
 // The profile is the one the environment names (USER_INI).
 #include "ProfileSequence.h"
+#include "TestSupport.h"
 #include "platform/core/Profile.h"
 
 #include <sqlite3.h>
@@ -113,17 +114,6 @@ int Read(const char* application, const char* key, const char* defaultValue)
     ULONG count = PrfQueryProfileString(HINI_USERPROFILE, application, key, defaultValue, buffer, sizeof buffer);
     std::printf("%.*s\n", count > 0 ? static_cast<int>(count - 1) : 0, buffer);
     return 0;
-}
-
-std::string Hex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char ch : bytes) {
-        hex += digits[ch >> 4];
-        hex += digits[ch & 15];
-    }
-    return hex;
 }
 
 int Values(const char* application, char** keys, int count)

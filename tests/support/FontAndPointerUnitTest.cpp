@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -114,13 +113,8 @@ TEST_P(ChooseDialogFontTest, FollowsTheFaceOrder)
     EXPECT_EQ(recorder.Asked, c.Asked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faces, ChooseDialogFontTest, ::testing::ValuesIn(FontCases), [](const auto& info) {
-    std::string name = info.param.What;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Faces, ChooseDialogFontTest, ::testing::ValuesIn(FontCases),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 bool ScreenHasAnySystemFace()
 {

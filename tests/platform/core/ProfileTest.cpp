@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <functional>
 #include <cstdlib>
@@ -490,12 +489,7 @@ const TForeignFile ForeignFiles[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ProfileForeignFileTest, ::testing::ValuesIn(ForeignFiles),
-    [](const auto& info) {
-        std::string name;
-        for (const char* c = info.param.What; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST_F(ProfileTest, ForeignDatabaseWithAHotJournalIsNotRolledBackByAReaderOrAWriter)
 {

@@ -1,8 +1,9 @@
 #include "platform/graphics/ResourceBlocks.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -109,13 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, ParseResourceBlockTest,
         ParseCase { "zero-length name", Join({ Entry("", "x"), EndMark() }), TResourceBlockError::EmptyName, {} },
         ParseCase { "name of 255 characters", Join({ Entry(std::string(255, 'N'), "x"), EndMark() }),
             TResourceBlockError::None, { std::string(255, 'N') } }),
-    [](const auto& info) {
-        std::string name = info.param.What;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(ResourceBlocks, EntryDataPointsAtItsBytes)
 {
