@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, FileDialogMask,
         TMaskRow { "a program without extension, executables listed", "mailreader", true, "*.exe", ofExecutables, true },
         TMaskRow { "a text file is no program", "readme.txt", false, "*.exe", ofExecutables, false },
         TMaskRow { "several patterns", "a.cmd", false, "*.exe; *.cmd", 0, true },
-        TMaskRow { "all files", "anything", false, "*", 0, true }));
+        TMaskRow { "all files", "anything", false, "*", 0, true }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 struct FileDialogFixture : ::testing::Test {
     void SetUp() override

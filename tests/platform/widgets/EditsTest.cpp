@@ -2,6 +2,7 @@
 #include "platform/widgets/ControlsPrivate.h"
 #include "platform/widgets/Memo.h"
 #include "platform/widgets/Edits.h"
+#include "TestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, EditMaxLength,
         TMaxLengthRow { "two-byte letters count twice", 4, "\xC3\xA4\xC3\xB6\xC3\xBC", "\xC3\xA4\xC3\xB6" },
         TMaxLengthRow { "a letter split by the limit is left out", 3, "\xC3\xA4\xC3\xB6", "\xC3\xA4" },
         TMaxLengthRow { "three-byte character at the edge", 5, "ab\xE2\x82\xAC" "c", "ab\xE2\x82\xAC" },
-        TMaxLengthRow { "0 means the bound of every text", 0, std::string(300, 'a'), std::string(255, 'a') }));
+        TMaxLengthRow { "0 means the bound of every text", 0, std::string(300, 'a'), std::string(255, 'a') }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(Edit, TypingBeyondMaxLengthIsRefused)
 {
