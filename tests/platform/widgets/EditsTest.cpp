@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,12 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, EditPaste,
         TPasteRow { "a paste that starts with a line break puts nothing in", 0, "keep", 4, 0, "\nother", "keep" },
         TPasteRow { "a full field takes nothing", 3, "abc", 3, 0, "d", "abc" },
         TPasteRow { "the text the program set is shown as it is", 0, "a\tb", 3, 0, "c", "a\tbc" }),
-    [](const ::testing::TestParamInfo<TPasteRow>& info) {
-        std::string name;
-        for (const char* c = info.param.What; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(Edit, LowerMaxLengthCutsThePresentText)
 {
