@@ -501,7 +501,8 @@ TEST_P(MainFormApplyTest, ChecksAskAndWrite)
     EXPECT_EQ(SelectedRow(), 0) << "Apply leaves the selection alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Branches, MainFormApplyTest, ::testing::ValuesIn(ApplyCases));
+INSTANTIATE_TEST_SUITE_P(Branches, MainFormApplyTest, ::testing::ValuesIn(ApplyCases),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST_F(MainFormTest, ApplyQuestionIsCutAt255Characters)
 {

@@ -4,6 +4,7 @@
 // xdotool is missing.
 #include "ChildProcess.h"
 #include "TestSupport.h"
+#include "platform/testing/TestHooks.h"
 #include "support/ProfileAndListUnit.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,83 @@ bool WaitForFilesUntil(const fs::path& dir, const std::function<bool()>& done)
 // The first line of what a command printed, without its end: the first window xdotool
 // names.
 std::string FirstLine(const std::string& output) { return output.substr(0, output.find('\n')); }
+
+// The toolkit's own palette on a bare display, with no desktop theme to change it: the
+// highlight colour, which fills the active title bar and the selected row, its inverse,
+// which the focus frame's dots leave on it, and the entry-field colour of the list.
+constexpr TColor Highlight = 0x308CC6;
+constexpr TColor InvertedHighlight = 0xCF7339;
+constexpr TColor EntryField = 0xFFFFFF;
+
+// Whether every pixel of the row Y from Left to Right has that colour.
+bool RowIs(const TTestImage& picture, int y, int left, int right, TColor colour)
+{
+    for (int x = left; x <= right; ++x)
+        if (picture.Pixel(x, y) != colour)
+            return false;
+    return true;
+}
+
+// Where a dotted line from (X, Y) on, Count pixels in the direction (DX, DY), is not
+// dotted: each of its pixels is the highlight or its inverse, and differs from the next.
+// Empty when it is dotted throughout, else the first point that is not.
+std::string NotDottedAt(const TTestImage& picture, int x, int y, int dx, int dy, int count)
+{
+    for (int i = 0; i < count; ++i, x += dx, y += dy) {
+        TColor here = picture.Pixel(x, y);
+        if ((here != Highlight && here != InvertedHighlight) || here == picture.Pixel(x + dx, y + dy))
+            return std::to_string(x) + "," + std::to_string(y);
+    }
+    return {};
+}
+
+// The first screenshot of the main window, checked as a user sees it, with figures from
+// the screen and the form's definition rather than from the program: coordinates are the
+// screen's, origin bottom-left. The 400 x 342 window is centred on the 1024 x 768 screen,
+// so its frame spans 312..711 and 213..554; inside a 4-pixel border the title bar takes
+// the top 22 rows, 529..550, and the client area starts at 316, 217. The list stands at
+// Left 5, Bottom 195 of the client area, 381 x 106: 321..701 and 412..517, with rows 16
+// pixels high. Its Path column (x 420..699) holds no text, so only the row's colours and
+// the focus frame show there.
+void ExpectMainWindowAsAUserSeesIt(const TTestImage& picture)
+{
+    ASSERT_EQ(picture.Width(), 1024);
+    ASSERT_EQ(picture.Height(), 768);
+
+    // The window has the focus, so its title bar is the active one, across all 22 rows,
+    // away from the caption and the buttons; the caption shows in white over it.
+    for (int x : { 400, 650 })
+        for (int y = 529; y <= 550; ++y)
+            ASSERT_EQ(picture.Pixel(x, y), Highlight) << "title bar at " << x << "," << y;
+    EXPECT_NE(picture.Pixel(400, 551), Highlight) << "the border above the title bar";
+    EXPECT_NE(picture.Pixel(400, 528), Highlight) << "the client area under the title bar";
+    int captionInk = 0;
+    for (int x = 420; x <= 600; ++x)
+        for (int y = 529; y <= 550; ++y)
+            captionInk += picture.Pixel(x, y) == 0xFFFFFF;
+    EXPECT_GT(captionInk, 0) << "no caption on the title bar";
+
+    // The first row is selected: going down the list from its top, past the header, the
+    // first rows of the Path column that are all highlight are the first row's.
+    const int left = 420, right = 699;
+    int top = 517;
+    while (top >= 412 && !RowIs(picture, top, left, right, Highlight))
+        --top;
+    ASSERT_GE(top, 412) << "no selected row in the list";
+    int edge = top;
+    while (edge >= 412 && RowIs(picture, edge, left, right, Highlight))
+        --edge;
+    EXPECT_GE(edge, top - 16) << "the selection is higher than a row";
+
+    // The list has the focus, so the focused row's lower edge is dotted, every other
+    // pixel inverted, and so is its right edge up to the top of the band.
+    EXPECT_EQ(NotDottedAt(picture, left, edge, 1, 0, right - left + 1), "") << "the lower edge, screen row " << edge;
+    EXPECT_EQ(NotDottedAt(picture, 701, edge, 0, 1, top - edge), "") << "the right edge";
+
+    // The second row, right under it, is neither selected nor framed.
+    for (int y = edge - 1; y >= edge - 16; --y)
+        ASSERT_TRUE(RowIs(picture, y, left, 701, EntryField)) << "second row, screen row " << y;
+}
 
 class XvfbProgramTest : public ::testing::Test {
 protected:
@@ -186,8 +264,8 @@ TEST_F(XvfbProgramTest, UserTypesAppliesAnswersAndCloses)
     ASSERT_TRUE(StartProgram(FProgram, "BRELVANITE_SCREENSHOT=" + ShellQuote(shot.string()) + " "));
     ASSERT_TRUE(FProgram.WaitFor("screenshot saved"));
     EXPECT_TRUE(fs::exists(shot));
-    EXPECT_GT(fs::file_size(shot), 1000u);
     std::cout << "screenshot: " << shot.string() << std::endl;
+    ExpectMainWindowAsAUserSeesIt(LoadTestImage(shot.string()));
 
     const std::string window = MainWindow();
     ASSERT_FALSE(window.empty());

@@ -1,4 +1,5 @@
 #include "ControlTestSupport.h"
+#include "TestSupport.h"
 #include "controls/CustomHeaderControl.h"
 #include "platform/core/Components.h"
 #include "platform/core/SysUtils.h"
@@ -203,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Sections, SectionLimits,
         WidthCase { "negative MinWidth becomes 0", 0, 10000, "MinWidth", -5, 100, 0, 10000 },
         WidthCase { "MinWidth above MaxWidth stops at MaxWidth and lifts the width", 0, 300, "MinWidth", 500, 300, 300, 300 },
         WidthCase { "MaxWidth below MinWidth stops at MinWidth and drags the width", 80, 10000, "MaxWidth", 50, 80, 80, 80 },
-        WidthCase { "MaxWidth below the width lowers the width", 0, 10000, "MaxWidth", 60, 60, 0, 60 }));
+        WidthCase { "MaxWidth below the width lowers the width", 0, 10000, "MaxWidth", 60, 60, 0, 60 }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(Sections, DefaultsOfANewSection)
 {
@@ -675,7 +677,8 @@ INSTANTIATE_TEST_SUITE_P(HeaderPainting, SectionGeometry,
         GeometryCase { "last section cut at the right edge", 200, { 100, 281 }, 0, { { 0, 99 }, { 100, 199 } } },
         GeometryCase { "sections beyond the edge are not drawn", 500, { 300, 300, 100 }, 0, { { 0, 299 }, { 300, 499 } } },
         GeometryCase { "a narrow last section still reaches the edge", 500, { 100, 10 }, 0, { { 0, 99 }, { 100, 499 } } },
-        GeometryCase { "spacing leaves a gap after each section", 500, { 100, 100 }, 4, { { 0, 99 }, { 104, 499 } } }));
+        GeometryCase { "spacing leaves a gap after each section", 500, { 100, 100 }, 4, { { 0, 99 }, { 104, 499 } } }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST_F(HeaderFixture, TheSpacingGapIsFilledWithTheColour)
 {
@@ -953,7 +956,8 @@ INSTANTIATE_TEST_SUITE_P(HeaderMouse, SizingZones,
         ZoneCase { "second section's edge", 200, 10, true, 1, -1 },
         ZoneCase { "AllowSize cleared: no zone and no click", 100, 10, false, -1, -1 },
         ZoneCase { "AllowSize cleared, zone start", 99, 10, false, -1, -1 },
-        ZoneCase { "AllowSize cleared, zone end", 101, 10, false, -1, -1 }));
+        ZoneCase { "AllowSize cleared, zone end", 101, 10, false, -1, -1 }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST_F(HeaderFixture, DragReportsTrackAndResizeWithClamping)
 {

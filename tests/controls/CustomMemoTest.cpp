@@ -4,6 +4,8 @@
 #include "platform/testing/ModalTestHooks.h"
 #include "platform/widgets/Forms.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PageKeyTest,
         TPageRow { "Ctrl+Shift+PageUp selects from the anchor to the start", VK_PAGEUP, ssCtrl | ssShift, 25, 40, 25, 0 },
         TPageRow { "Ctrl+Shift+PageDown selects from the anchor to the end", VK_PAGEDOWN, ssCtrl | ssShift, 40, 25, 40, -1 },
         TPageRow { "Shift+PageDown: anchor kept, cursor a page on", VK_PAGEDOWN, ssShift, 5, 10, 5, -2 }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 struct TPassRow {
     const char* What;
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PassedKeyTest,
         TPassRow { "release of PageDown unchanged", VK_PAGEDOWN, 0, true, VK_PAGEDOWN },
         TPassRow { "another key pressed", VK_HOME, ssCtrl, false, VK_HOME },
         TPassRow { "another key released", VK_DOWN, ssShift, true, VK_DOWN }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(CustomMemoTest, AKeyReleaseRecordReachesTheEntryFieldUnchanged)
 {
@@ -208,7 +210,7 @@ TEST_P(StoreLinesTest, ABorderChangeReCreatesTheWindow)
 INSTANTIATE_TEST_SUITE_P(Switch, StoreLinesTest,
     ::testing::Values(TStoreRow { "stored: the same text", true, { "first", "second" } },
         TStoreRow { "not stored: the text is gone", false, {} }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(CustomMemoTest, ThePaletteBitmapIsA24By24SixteenColourBitmap)
 {

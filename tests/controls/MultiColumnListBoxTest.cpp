@@ -183,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(MultiColumnListBox, ListBoxLayout,
         LayoutCase { "narrower: the last column shrinks", 150, 100, 0, 50 },
         LayoutCase { "narrower, but not below MinWidth", 150, 100, 80, 80 },
         LayoutCase { "the last column starting at the edge is left alone", 100, 100, 0, 100 },
-        LayoutCase { "the last column starting beyond the edge is left alone", 90, 60, 0, 100 }));
+        LayoutCase { "the last column starting beyond the edge is left alone", 90, 60, 0, 100 }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(MultiColumnListBox, HeaderHeightWaitsForTheNextLayout)
 {
@@ -652,7 +653,8 @@ INSTANTIATE_TEST_SUITE_P(MultiColumnListBox, PainterErrors,
         PainterErrorCase { "a number that does not convert counts as -1", "\x0B" "abc", true, "Bitmap index out of range in MultiColumnListBox" },
         PainterErrorCase { "the marker alone, with images", "\x0B", true, "Bitmap index out of range in MultiColumnListBox" },
         PainterErrorCase { "32768 and up are negative in 16 bits", "\x0B" "40000", true, "Bitmap index out of range in MultiColumnListBox" },
-        PainterErrorCase { "in a later column", "a\t\x0B" "9", true, "Bitmap index out of range in MultiColumnListBox" }));
+        PainterErrorCase { "in a later column", "a\t\x0B" "9", true, "Bitmap index out of range in MultiColumnListBox" }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST_F(ListBoxFixture, ColumnsBeforeAFailingImageAreDrawn)
 {

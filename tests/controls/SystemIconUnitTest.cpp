@@ -3,6 +3,8 @@
 #include "platform/testing/ModalTestHooks.h"
 #include "platform/widgets/Forms.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -51,11 +53,12 @@ TEST(SystemIconTest, SetUpShowsTheInformationIconAtItsBitmapSize)
 }
 
 struct TIdRow {
+    const char* What;
     std::int32_t ID;
     std::int32_t SystemPointer;
 };
 
-void PrintTo(const TIdRow& row, std::ostream* out) { *out << "ID " << row.ID; }
+void PrintTo(const TIdRow& row, std::ostream* out) { *out << row.What; }
 
 class SystemIconIdTest : public ::testing::TestWithParam<TIdRow> { };
 
@@ -73,13 +76,18 @@ TEST_P(SystemIconIdTest, EachIdShowsItsSystemPointerAtItsSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemIconIdTest,
-    ::testing::Values(TIdRow { 0, SPTR_ARROW }, TIdRow { 1, SPTR_TEXT }, TIdRow { 2, SPTR_WAIT }, TIdRow { 3, SPTR_SIZE },
-        TIdRow { 4, SPTR_MOVE }, TIdRow { 5, SPTR_SIZENWSE }, TIdRow { 6, SPTR_SIZENESW }, TIdRow { 7, SPTR_SIZEWE },
-        TIdRow { 8, SPTR_SIZENS }, TIdRow { 9, SPTR_APPICON }, TIdRow { 10, SPTR_ICONINFORMATION },
-        TIdRow { 11, SPTR_ICONQUESTION }, TIdRow { 12, SPTR_ICONERROR }, TIdRow { 13, SPTR_ICONWARNING },
-        TIdRow { 14, SPTR_ILLEGAL }, TIdRow { 15, SPTR_FILE }, TIdRow { 16, 21 }, TIdRow { 17, 20 },
-        TIdRow { 18, SPTR_PROGRAM }),
-    [](const auto& info) { return std::to_string(info.index); });
+    ::testing::Values(TIdRow { "ID 0 the arrow", 0, SPTR_ARROW }, TIdRow { "ID 1 the text cursor", 1, SPTR_TEXT },
+        TIdRow { "ID 2 the wait pointer", 2, SPTR_WAIT }, TIdRow { "ID 3 the size pointer", 3, SPTR_SIZE },
+        TIdRow { "ID 4 the move pointer", 4, SPTR_MOVE }, TIdRow { "ID 5 sizing NW to SE", 5, SPTR_SIZENWSE },
+        TIdRow { "ID 6 sizing NE to SW", 6, SPTR_SIZENESW }, TIdRow { "ID 7 sizing W to E", 7, SPTR_SIZEWE },
+        TIdRow { "ID 8 sizing N to S", 8, SPTR_SIZENS }, TIdRow { "ID 9 the application icon", 9, SPTR_APPICON },
+        TIdRow { "ID 10 the information icon", 10, SPTR_ICONINFORMATION },
+        TIdRow { "ID 11 the question icon", 11, SPTR_ICONQUESTION }, TIdRow { "ID 12 the error icon", 12, SPTR_ICONERROR },
+        TIdRow { "ID 13 the warning icon", 13, SPTR_ICONWARNING }, TIdRow { "ID 14 the illegal sign", 14, SPTR_ILLEGAL },
+        TIdRow { "ID 15 the file icon", 15, SPTR_FILE },
+        TIdRow { "ID 16 pointer 21, the multiple files icon", 16, 21 },
+        TIdRow { "ID 17 pointer 20, the folder icon", 17, 20 }, TIdRow { "ID 18 the program icon", 18, SPTR_PROGRAM }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(SystemIconTest, ABlackAndWhitePointerTakesItsMaskAsItStands)
 {

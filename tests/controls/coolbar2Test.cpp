@@ -697,9 +697,13 @@ TEST_F(CoolBarFixture, AnOwnerDrawHandlerMayDeleteItsSectionOrTheBar)
 TEST_F(CoolBarFixture, InvalidateSectionRepaintsOnlyTheSectionsRectangle)
 {
     struct Case {
+        const char* What;
         bool Flat;
         TRect Repainted;
-    } cases[] = { { true, { 62, 0, 122, 48 } }, { false, { 64, 2, 120, 46 } } };
+    } cases[] = {
+        { "flat: the section's columns, all rows but the top one", true, { 62, 0, 122, 48 } },
+        { "framed: only the inside of the frame", false, { 64, 2, 120, 46 } },
+    };
     Build(200, { 60, 60, 60 });
     for (const Case& c : cases) {
         Bar->SetFlat(c.Flat);
@@ -713,7 +717,7 @@ TEST_F(CoolBarFixture, InvalidateSectionRepaintsOnlyTheSectionsRectangle)
             for (int y = 0; y < 50; ++y) {
                 bool inside = x >= c.Repainted.Left && x <= c.Repainted.Right && y >= c.Repainted.Bottom
                     && y <= c.Repainted.Top;
-                ASSERT_EQ(picture.Pixel(x, y) != Magenta, inside) << "flat " << c.Flat << " at " << x << "," << y;
+                ASSERT_EQ(picture.Pixel(x, y) != Magenta, inside) << c.What << " at " << x << "," << y;
             }
     }
 }

@@ -27,7 +27,7 @@ constexpr TColor Diamond = 0xB08000;
 
 TEST(CoolBarOnADisplay, PointerOverASectionMakesItHotInThePicture)
 {
-    if (RunChild("command -v Xvfb >/dev/null && command -v xdotool >/dev/null").ExitCode != 0)
+    if (!HaveCommand("Xvfb") || !HaveCommand("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     fs::path helper = HelperDir() / "cool_bar_window";
     fs::path shot = ArtifactDir() / "cool-bar.png";

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConfirmTest,
         TConfirmRow { "Cancel", PressModalResult(mrCancel), false },
         TConfirmRow { "Esc presses Cancel", PressEscape(), false },
         TConfirmRow { "Enter on the focused OK", PressEnter(), true }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 struct TShowRow {
     const char* What;
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ShowMessageFormTest,
         TShowRow { "Esc with Yes alone answers Yes", false, true, PressEscape(), 0x8035, { "~Yes" } },
         TShowRow { "Esc with OK alone answers OK", false, false, PressEscape(), 0x8032, { "~OK" } },
         TShowRow { "Esc presses No", true, true, PressEscape(), 0x8036, { "~Yes", "~No" } }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST_F(MessageDialogsTest, AGivenListIsCopiedWithItsObjectsAndNilShowsNone)
 {
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LanguageTest,
             { "", "~Cancel", "~Help", "~Yes", "~No" }, { "~OK", "~Cancel" } },
         TLanguageRow { "bad input: not a language file", std::string("\x01\x02\xFF garbage\n", 13),
             { "~OK", "~Cancel", "~Help", "~Yes", "~No" }, { "~OK", "~Cancel" } }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST_F(MessageDialogsTest, TheFileDoesNotExistQuestionAsAPersonSeesIt)
 {

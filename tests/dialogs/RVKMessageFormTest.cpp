@@ -3,6 +3,8 @@
 #include "platform/testing/ModalTestHooks.h"
 #include "platform/testing/TestHooks.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, MessageLayoutTest,
         TLayoutRow { "with the list and Help", true, true, true, false, 0, 10, 53, 143, 233, 'C' },
         TLayoutRow { "icon kind 4: information", false, true, false, false, 4, 10, 98, 98, 188, 'C' },
         TLayoutRow { "icon kind far out: information", true, true, false, false, 0xFFFFFFFFu, 10, 98, 98, 188, 'C' }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 // The rows of a picture that hold anything but the background of its top-left corner:
 // the highest and the lowest (PM coordinates), or (-1, -1) for none.
@@ -261,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, HelpButtonTest,
         THelpRow { "no row selected", { 7, 42 }, -1, true, { 0 } },
         THelpRow { "empty list shown", {}, -1, true, { 0 } },
         THelpRow { "hidden list", {}, -1, false, { 0 } }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(MessageFormTest, HelpWithoutACallbackDoesNothing)
 {

@@ -140,7 +140,8 @@ TEST_P(LanguageFileFormat, ReadsLinesAsTheFormatSays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LanguageFileFormat, ::testing::ValuesIn(FormatCases));
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageFileFormat, ::testing::ValuesIn(FormatCases),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 // The line reader must not care where the bytes are cut into pieces.
 TEST(LanguageLineReader, GivesTheSameLinesWhereverTheInputIsSplit)
@@ -194,7 +195,8 @@ TEST_P(LanguageFileDuplicates, LookupFindsTheEntryTheBisectionMeets)
     EXPECT_EQ(file->GetString("A", Missing), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LanguageFileDuplicates, ::testing::ValuesIn(DuplicateCases));
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageFileDuplicates, ::testing::ValuesIn(DuplicateCases),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(LanguageFileTable, StaysSortedWithEveryLineKept)
 {

@@ -8,6 +8,8 @@
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/StdCtrls.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -433,7 +435,8 @@ TEST_P(FormDefinitionErrorTest, FailsNamingFileLineAndItem)
     EXPECT_FALSE(form->ComponentState() & csLoading);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FormDefinitionErrorTest, ::testing::ValuesIn(BadDefinitions));
+INSTANTIATE_TEST_SUITE_P(Rows, FormDefinitionErrorTest, ::testing::ValuesIn(BadDefinitions),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(FormDefinitionRegistry, EmbeddedDefinitionBuildsTheDirectoryDialog)
 {

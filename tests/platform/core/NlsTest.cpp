@@ -9,13 +9,14 @@
 namespace {
 
 struct CodePageCase {
+    const char* What;
     ULONG CodePage;
     std::string Ranges; // the pairs and the end pair
 };
 
 void PrintTo(const CodePageCase& c, std::ostream* out)
 {
-    *out << "code page " << c.CodePage;
+    *out << c.What;
 }
 
 class DosQueryDBCSEnvTest : public ::testing::TestWithParam<CodePageCase> { };
@@ -31,10 +32,13 @@ TEST_P(DosQueryDBCSEnvTest, LeadByteRangesOfTheCodePage)
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, DosQueryDBCSEnvTest,
-    ::testing::Values(CodePageCase { 850, std::string("\0\0", 2) }, CodePageCase { 437, std::string("\0\0", 2) },
-        CodePageCase { 932, std::string("\x81\x9F\xE0\xFC\0\0", 6) },
-        CodePageCase { 936, std::string("\x81\xFE\0\0", 4) }, CodePageCase { 949, std::string("\x81\xFE\0\0", 4) },
-        CodePageCase { 950, std::string("\x81\xFE\0\0", 4) }));
+    ::testing::Values(CodePageCase { "code page 850 has no lead bytes", 850, std::string("\0\0", 2) },
+        CodePageCase { "code page 437 has no lead bytes", 437, std::string("\0\0", 2) },
+        CodePageCase { "code page 932 leads with 81 to 9F and E0 to FC", 932, std::string("\x81\x9F\xE0\xFC\0\0", 6) },
+        CodePageCase { "code page 936 leads with 81 to FE", 936, std::string("\x81\xFE\0\0", 4) },
+        CodePageCase { "code page 949 leads with 81 to FE", 949, std::string("\x81\xFE\0\0", 4) },
+        CodePageCase { "code page 950 leads with 81 to FE", 950, std::string("\x81\xFE\0\0", 4) }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(DosQueryDBCSEnv, BufferTooSmallIsReportedAndLeftAlone)
 {

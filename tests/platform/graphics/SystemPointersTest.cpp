@@ -1,6 +1,8 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/SystemPointers.h"
 
+#include "TestSupport.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
@@ -93,7 +95,7 @@ TEST_P(SystemPointerTest, EveryNumberOfTheTableHasASharedPointerWithItsBitmaps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemPointerTest, ::testing::ValuesIn(PointerRows),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(SystemPointersTest, ThePicturesAreAllDifferent)
 {

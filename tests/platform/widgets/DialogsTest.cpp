@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -52,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, FileDialogMask,
         TMaskRow { "a program without extension, executables listed", "mailreader", true, "*.exe", ofExecutables, true },
         TMaskRow { "a text file is no program", "readme.txt", false, "*.exe", ofExecutables, false },
         TMaskRow { "several patterns", "a.cmd", false, "*.exe; *.cmd", 0, true },
-        TMaskRow { "all files", "anything", false, "*", 0, true }));
+        TMaskRow { "all files", "anything", false, "*", 0, true }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 struct FileDialogFixture : ::testing::Test {
     void SetUp() override
@@ -171,6 +173,29 @@ TEST(ChangeDirDialog, CancelKeepsTheDirectory)
 
 namespace {
 
+// Once the toolkit's file dialog is on the screen, runs Inspect on it inside the dialog's
+// modal run, then ends the dialog with the slot End names ("accept" or "reject") whatever
+// Inspect found, so that a failed check cannot leave the test waiting on the dialog.
+void OnShownFileDialog(const char* end, std::function<void(QFileDialog&)> inspect)
+{
+    QTimer::singleShot(0, [end, inspect = std::move(inspect)] {
+        QFileDialog* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QFileDialog*>(widget); candidate && candidate->isVisible())
+                shown = candidate;
+        if (!shown) {
+            ADD_FAILURE() << "no file dialog on the screen";
+            return;
+        }
+        struct TEnd {
+            QFileDialog* Dialog;
+            const char* Slot;
+            ~TEnd() { QMetaObject::invokeMethod(Dialog, Slot); }
+        } ending { shown, end };
+        inspect(*shown);
+    });
+}
+
 // The toolkit's own dialog, driven from inside its modal run: which names the
 // "Programs" choice lists, and what comes back.
 TEST(FileDialogOnScreen, ProgramsChoiceListsExecutablesAndKeepsTheChosenName)
@@ -189,28 +214,15 @@ TEST(FileDialogOnScreen, ProgramsChoiceListsExecutablesAndKeepsTheChosenName)
 
     QStringList listed;
     QString okText;
-    QTimer::singleShot(0, [&] {
-        QFileDialog* shown = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* candidate = qobject_cast<QFileDialog*>(widget); candidate && candidate->isVisible())
-                shown = candidate;
-        if (!shown) {
-            ADD_FAILURE() << "no file dialog on the screen";
-            return;
-        }
-        // Whatever the checks find, the dialog is ended so the test cannot hang.
-        struct TAccept {
-            QFileDialog* Dialog;
-            ~TAccept() { QMetaObject::invokeMethod(Dialog, "accept"); }
-        } accept { shown };
-        okText = shown->labelText(QFileDialog::Accept);
-        auto* model = shown->findChild<QFileSystemModel*>();
+    OnShownFileDialog("accept", [&](QFileDialog& shown) {
+        okText = shown.labelText(QFileDialog::Accept);
+        auto* model = shown.findChild<QFileSystemModel*>();
         ASSERT_NE(model, nullptr);
         // The toolkit reads the directory in the background; wait for all three names.
         QModelIndex root = model->index(QString::fromStdString(dir.Path().string()));
         TestWaitUntil([&] { return model->rowCount(root) >= 3; }, 120000);
         ASSERT_EQ(model->rowCount(root), 3);
-        QAbstractProxyModel* proxy = shown->proxyModel();
+        QAbstractProxyModel* proxy = shown.proxyModel();
         QModelIndex proxyRoot = proxy->mapFromSource(root);
         for (int i = 0; i < proxy->rowCount(proxyRoot); ++i)
             listed << proxy->index(i, 0, proxyRoot).data().toString();
@@ -231,20 +243,8 @@ bool InspectFileDialog(const TempDir& dir, const std::string& name, const std::f
     dialog->SetFilter("Programs (*.exe)|*.exe|All files (*)|*");
     dialog->SetFileName(BoundedString((dir.Path() / "*.exe").string()));
     bool whole = false;
-    QTimer::singleShot(0, [&] {
-        QFileDialog* shown = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* candidate = qobject_cast<QFileDialog*>(widget); candidate && candidate->isVisible())
-                shown = candidate;
-        if (!shown) {
-            ADD_FAILURE() << "no file dialog on the screen";
-            return;
-        }
-        struct TCancel {
-            QFileDialog* Dialog;
-            ~TCancel() { QMetaObject::invokeMethod(Dialog, "reject"); }
-        } cancel { shown };
-        auto* view = shown->findChild<QTreeView*>(QStringLiteral("treeView"));
+    OnShownFileDialog("reject", [&](QFileDialog& shown) {
+        auto* view = shown.findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
         auto columnsShowWhole = [view, &name] {
             QAbstractItemModel* model = view->model();
@@ -265,7 +265,7 @@ bool InspectFileDialog(const TempDir& dir, const std::string& name, const std::f
             return true;
         };
         whole = TestWaitUntil(columnsShowWhole, 20000);
-        inspect(*shown);
+        inspect(shown);
     });
     EXPECT_FALSE(dialog->Execute());
     return whole;

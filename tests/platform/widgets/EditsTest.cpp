@@ -2,13 +2,13 @@
 #include "platform/widgets/ControlsPrivate.h"
 #include "platform/widgets/Memo.h"
 #include "platform/widgets/Edits.h"
+#include "TestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, EditMaxLength,
         TMaxLengthRow { "two-byte letters count twice", 4, "\xC3\xA4\xC3\xB6\xC3\xBC", "\xC3\xA4\xC3\xB6" },
         TMaxLengthRow { "a letter split by the limit is left out", 3, "\xC3\xA4\xC3\xB6", "\xC3\xA4" },
         TMaxLengthRow { "three-byte character at the edge", 5, "ab\xE2\x82\xAC" "c", "ab\xE2\x82\xAC" },
-        TMaxLengthRow { "0 means the bound of every text", 0, std::string(300, 'a'), std::string(255, 'a') }));
+        TMaxLengthRow { "0 means the bound of every text", 0, std::string(300, 'a'), std::string(255, 'a') }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(Edit, TypingBeyondMaxLengthIsRefused)
 {
@@ -117,12 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, EditPaste,
         TPasteRow { "a paste that starts with a line break puts nothing in", 0, "keep", 4, 0, "\nother", "keep" },
         TPasteRow { "a full field takes nothing", 3, "abc", 3, 0, "d", "abc" },
         TPasteRow { "the text the program set is shown as it is", 0, "a\tb", 3, 0, "c", "a\tbc" }),
-    [](const ::testing::TestParamInfo<TPasteRow>& info) {
-        std::string name;
-        for (const char* c = info.param.What; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(Edit, LowerMaxLengthCutsThePresentText)
 {

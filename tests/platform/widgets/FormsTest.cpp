@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ShowModalTest,
         TModalRow { "No", PressModalResult(mrNo), 0x8036, { "~No" } },
         TModalRow { "caption without its mnemonic mark", PressButtonCaption("No"), 0x8036, { "~No" } },
         TModalRow { "Esc presses the cancel button", PressEscape(), mrCancel, { "~Cancel" } }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(FormsTest, AButtonWithoutModalResultLeavesTheDialogOpen)
 {
@@ -380,7 +380,7 @@ TEST_P(CloseQueryTest, TheFramesCloseCommandAsksTheForm)
 INSTANTIATE_TEST_SUITE_P(Answers, CloseQueryTest,
     ::testing::Values(TCloseRow { "allowed: Cancel", true, mrCancel, 1 },
         TCloseRow { "refused: the dialog stays open", false, mrNo, 1 }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 // A handler run for a message of the form's frame (a key, the close command) may destroy
 // the form; the frame then stays until the message is done, since the toolkit is still
@@ -772,11 +772,12 @@ TEST(FormsTest, ButtonsShowTheirHintsWhileTheFormShowsHints)
 }
 
 struct TMnemonicRow {
+    const char* What;
     const char* Caption;
     const char* Shown;
 };
 
-void PrintTo(const TMnemonicRow& row, std::ostream* out) { *out << "'" << row.Caption << "'"; }
+void PrintTo(const TMnemonicRow& row, std::ostream* out) { *out << row.What << ": '" << row.Caption << "'"; }
 
 class MnemonicTest : public ::testing::TestWithParam<TMnemonicRow> { };
 
@@ -790,11 +791,15 @@ TEST_P(MnemonicTest, TildeMarksTheMnemonic)
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, MnemonicTest,
-    ::testing::Values(TMnemonicRow { "~OK", "&OK" }, TMnemonicRow { "Save ~as", "Save &as" },
-        TMnemonicRow { "Tom & Jerry", "Tom && Jerry" }, TMnemonicRow { "a~~b", "a~b" }, TMnemonicRow { "", "" },
-        TMnemonicRow { "end~", "end&" }));
+    ::testing::Values(TMnemonicRow { "a tilde first marks the first letter", "~OK", "&OK" },
+        TMnemonicRow { "a tilde inside marks a later letter", "Save ~as", "Save &as" },
+        TMnemonicRow { "an ampersand shows as itself", "Tom & Jerry", "Tom && Jerry" },
+        TMnemonicRow { "a doubled tilde shows one tilde", "a~~b", "a~b" }, TMnemonicRow { "empty caption", "", "" },
+        TMnemonicRow { "a trailing tilde becomes a trailing mark", "end~", "end&" }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 struct TKindRow {
+    const char* What;
     TBitBtnKind Kind;
     const char* Caption;
     TModalResult Result;
@@ -802,7 +807,7 @@ struct TKindRow {
     bool Cancel;
 };
 
-void PrintTo(const TKindRow& row, std::ostream* out) { *out << "'" << row.Caption << "'"; }
+void PrintTo(const TKindRow& row, std::ostream* out) { *out << row.What; }
 
 class BitBtnTest : public ::testing::TestWithParam<TKindRow> { };
 
@@ -820,8 +825,10 @@ TEST_P(BitBtnTest, AKindBringsItsCaptionResultAndRole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BitBtnTest,
-    ::testing::Values(TKindRow { bkOK, "~OK", mrOK, true, false }, TKindRow { bkCancel, "~Cancel", mrCancel, false, true },
-        TKindRow { bkHelp, "~Help", mrNone, false, false }));
+    ::testing::Values(TKindRow { "OK is the default button", bkOK, "~OK", mrOK, true, false },
+        TKindRow { "Cancel is the cancel button", bkCancel, "~Cancel", mrCancel, false, true },
+        TKindRow { "Help ends nothing and has no role", bkHelp, "~Help", mrNone, false, false }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(FormsTest, ParentFormIsTheNearestFormAbove)
 {

@@ -3,6 +3,8 @@
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/Memo.h"
 
+#include "TestSupport.h"
+
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MemoTextTest,
         TTextRow { "CR LF", "a\r\nb\r\nc", { "a", "b", "c" } },
         TTextRow { "trailing line end ends the last line", "a\r\n", { "a" } },
         TTextRow { "empty line kept", "a\r\n\r\nb", { "a", "", "b" } }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(MemoTest, LinesMoveBetweenTheListAndTheWindow)
 {
@@ -170,9 +172,11 @@ TEST_P(TextLengthTest, LineEndsCountAsTheFormatSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TextLengthTest,
-    ::testing::Values(TLengthRow { "empty", "", MLFIE_NOTRANS, 0 }, TLengthRow { "LF alone", "ab\r\ncd", MLFIE_NOTRANS, 5 },
-        TLengthRow { "CR LF", "ab\r\ncd", MLFIE_CFTEXT, 6 }, TLengthRow { "one line", "abc", MLFIE_CFTEXT, 3 }),
-    [](const auto& info) { return std::to_string(info.index); });
+    ::testing::Values(TLengthRow { "empty text is 0", "", MLFIE_NOTRANS, 0 },
+        TLengthRow { "untranslated a line end counts as LF alone", "ab\r\ncd", MLFIE_NOTRANS, 5 },
+        TLengthRow { "as text a line end counts as CR LF", "ab\r\ncd", MLFIE_CFTEXT, 6 },
+        TLengthRow { "one line counts its characters", "abc", MLFIE_CFTEXT, 3 }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(MemoTest, WithoutAWindowTheMessagesAnswerZero)
 {
@@ -234,9 +238,9 @@ TEST_P(SelectionTest, SetSelThenQuerySel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, SelectionTest,
-    ::testing::Values(TSelRow { "forwards", 2, 5, 2, 5 }, TSelRow { "backwards", 7, 3, 7, 3 },
-        TSelRow { "empty", 4, 4, 4, 4 }, TSelRow { "bad input clamped", -5, 500, 0, 10 }),
-    [](const auto& info) { return std::to_string(info.index); });
+    ::testing::Values(TSelRow { "forwards", 2, 5, 2, 5 }, TSelRow { "backwards keeps the anchor after the cursor", 7, 3, 7, 3 },
+        TSelRow { "empty selection", 4, 4, 4, 4 }, TSelRow { "bad input clamped to the text", -5, 500, 0, 10 }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 struct TKeyRow {
     const char* What;
@@ -274,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CharMessageTest,
         TKeyRow { "Alt+Home", VK_HOME, ssAlt, false, KC_VIRTUALKEY | KC_ALT },
         TKeyRow { "release of PageUp", VK_PAGEUP, 0, true, KC_VIRTUALKEY | KC_KEYUP | KC_PREVDOWN },
         TKeyRow { "F12", VK_F12, 0, false, KC_VIRTUALKEY }),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(MemoTest, TheEntryFieldGetsTheRewrittenKey)
 {
