@@ -1,4 +1,5 @@
 #include "ControlTestSupport.h"
+#include "HeaderOwnerDraw.h"
 #include "TestSupport.h"
 #include "controls/CustomHeaderControl.h"
 #include "platform/core/Components.h"
@@ -826,64 +827,9 @@ TEST_F(HeaderFixture, OwnerDrawnSectionsAreClippedAndGetNoBevel)
 
 // A header that logs the sections it draws itself, and its end, into a log that outlives
 // it; an entry after "destroyed" is a call on a dead header.
-class TLoggingHeader : public TCustomHeaderControl {
-public:
-    using TCustomHeaderControl::TCustomHeaderControl;
-    ~TLoggingHeader() override
-    {
-        if (Log)
-            Log->push_back("destroyed");
-    }
-    std::vector<std::string>* Log = nullptr;
-
-protected:
-    void DrawSection(THeaderSection* section, const TRect& rect, bool pressed) override
-    {
-        if (Log)
-            Log->push_back("draw " + section->Text().Str() + " at " + std::to_string(rect.Left));
-        TCustomHeaderControl::DrawSection(section, rect, pressed);
-    }
-};
-
-// An OnDrawSection handler may delete the section it draws, whose place the next section
-// takes in the same paint, or the header, which ends the paint.
 TEST(HeaderControl, AnOwnerDrawHandlerMayDeleteItsSectionOrTheHeader)
 {
-    struct Case {
-        const char* What;
-        bool DeletesHeader;
-        std::vector<std::string> Painted;
-    } cases[] = {
-        { "its section", false, { "owner A at 0", "draw B at 0", "draw C at 60" } },
-        { "the header", true, { "owner A at 0", "destroyed" } },
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> log;
-        TLoggingHeader* header = Create<TLoggingHeader>(nullptr);
-        header->SetBounds(0, 0, 300, 50);
-        for (const char* text : { "A", "B", "C" }) {
-            TCustomHeaderSection* section = header->Sections()->Add();
-            section->SetText(text);
-            section->SetWidth(60);
-        }
-        header->Sections()->Items(0)->SetStyle(1);
-        RenderControl(*header);
-        header->Log = &log;
-        header->OnDrawSection = [&c, &log, header](TObject*, TCustomHeaderSection* section, const TRect& r, bool) {
-            log.push_back("owner " + section->Text().Str() + " at " + std::to_string(r.Left));
-            if (c.DeletesHeader)
-                delete header;
-            else
-                delete section;
-        };
-        RenderControl(*header);
-        // What one paint did; the removal repaints the header later.
-        std::vector<std::string> painted = log;
-        TestProcessEvents();
-        EXPECT_EQ(painted, c.Painted) << c.What;
-        if (!c.DeletesHeader)
-            delete header;
-    }
+    ExpectAnOwnerDrawHandlerMayDeleteItsSectionOrTheHeader<TCustomHeaderControl>(60);
 }
 
 TEST_F(HeaderFixture, GetSectionAtLeavesTheEdgesAndZonesOut)

@@ -1,3 +1,4 @@
+#include "HeaderOwnerDraw.h"
 #include "platform/core/FormReader.h"
 #include "platform/core/SysUtils.h"
 #include "platform/testing/TestHooks.h"
@@ -26,25 +27,6 @@ struct HeaderLog {
 
 // A header that logs the sections it draws itself, and its end, into a log that outlives
 // it; an entry after "destroyed" is a call on a dead header.
-class TLoggingHeader : public THeaderControl {
-public:
-    using THeaderControl::THeaderControl;
-    ~TLoggingHeader() override
-    {
-        if (Log)
-            Log->push_back("destroyed");
-    }
-    std::vector<std::string>* Log = nullptr;
-
-protected:
-    void DrawSection(THeaderSection* section, const TRect& rect, bool pressed) override
-    {
-        if (Log)
-            Log->push_back("draw " + section->Text().Str() + " at " + std::to_string(rect.Left));
-        THeaderControl::DrawSection(section, rect, pressed);
-    }
-};
-
 class HeaderControlFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -225,45 +207,9 @@ TEST(THeaderControl, TheHeadersBlockAddsSectionsAndWritesTheSameBytes)
     }
 }
 
-// An OnDrawSection handler may delete the section it draws, whose place the next section
-// takes in the same paint, or the header, which ends the paint.
 TEST(THeaderControl, AnOwnerDrawHandlerMayDeleteItsSectionOrTheHeader)
 {
-    struct Case {
-        const char* What;
-        bool DeletesHeader;
-        std::vector<std::string> Painted;
-    } cases[] = {
-        { "its section", false, { "owner A at 0", "draw B at 0", "draw C at 62" } },
-        { "the header", true, { "owner A at 0", "destroyed" } },
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> log;
-        TLoggingHeader* header = Create<TLoggingHeader>(nullptr);
-        header->SetBounds(0, 0, 300, 50);
-        for (const char* text : { "A", "B", "C" }) {
-            THeaderSection* section = header->Sections()->Add();
-            section->SetText(text);
-            section->SetWidth(60);
-        }
-        header->Sections()->Items(0)->SetStyle(1);
-        RenderControl(*header);
-        header->Log = &log;
-        header->OnDrawSection = [&c, &log, header](TObject*, THeaderSection* section, const TRect& r, bool) {
-            log.push_back("owner " + section->Text().Str() + " at " + std::to_string(r.Left));
-            if (c.DeletesHeader)
-                delete header;
-            else
-                delete section;
-        };
-        RenderControl(*header);
-        // What one paint did; the removal repaints the header later.
-        std::vector<std::string> painted = log;
-        TestProcessEvents();
-        EXPECT_EQ(painted, c.Painted) << c.What;
-        if (!c.DeletesHeader)
-            delete header;
-    }
+    ExpectAnOwnerDrawHandlerMayDeleteItsSectionOrTheHeader<THeaderControl>(62);
 }
 
 TEST(THeaderControl, AHeaderDestroyedByTheTrackHandlerAtTheDragsEndIsNotTouchedAgain)
