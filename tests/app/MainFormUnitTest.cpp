@@ -56,15 +56,15 @@ const char* const Keys[ProgramKindCount][3] = {
 
 BoundedString Stored(const char* key) { return GetUserProfileString(App, key, "<missing>"); }
 
-// Every stored byte of the fifteen values, kind by kind; "<missing>" for a key that is
-// not there.
+// Every stored byte of the fifteen values, kind by kind, a trailing NUL included;
+// "<missing>" for a key that is not there.
 std::vector<std::string> StoredBytes()
 {
     std::vector<TProfileValue> values;
     for (const auto& kind : Keys)
         for (const char* key : kind)
             values.push_back({ key, TProfileValueState::Unreadable, {} });
-    EXPECT_EQ(GetUserProfileValues(App, values), 0u);
+    EXPECT_EQ(PrfQueryProfileValues(HINI_USERPROFILE, App, values.data(), static_cast<ULONG>(values.size())), 0u);
     std::vector<std::string> bytes;
     for (const TProfileValue& value : values)
         bytes.push_back(value.State == TProfileValueState::Stored ? value.Bytes : "<missing>");
@@ -1287,6 +1287,36 @@ TEST_F(MainFormTest, ATypoTakenBackLeavesThePathAsItWasLoaded)
     std::vector<std::string> after = StoredBytes();
     for (std::size_t i = 0; i < 15; ++i)
         EXPECT_EQ(Hex(after[i]), Hex(expected[i])) << Keys[i / 3][i % 3];
+}
+
+// Programs that write C strings into the profile store each value with its terminating
+// NUL. The window reads the value without it, so the existing program passes Apply's
+// check and a missing one is named on the question's second line; Apply leaves the
+// stored bytes as they are.
+TEST_F(MainFormTest, AValueStoredWithItsTerminatingNulIsReadWithoutIt)
+{
+    const std::string nul(1, '\0');
+    std::vector<std::string> stored(15, "");
+    stored[0] = D() + "/apps/mail.exe" + nul;
+    stored[1] = D() + "/apps/work" + nul;
+    stored[3] = "onpath" + nul;
+    stored[8] = "-a" + nul + "-b" + nul + nul;
+    stored[9] = D() + "/gone" + nul;
+    for (std::size_t i = 0; i < 15; ++i)
+        RawSet(Keys[i / 3][i % 3], stored[i]);
+    Start();
+    EXPECT_EQ(Rows().Strings(0), "Web Browser\t" + D() + "/apps/mail.exe");
+    EXPECT_EQ(Rows().Strings(1), "Email\tonpath");
+    EXPECT_EQ(Edits(), D() + "/apps/mail.exe|" + D() + "/apps/work|");
+    ClickRow(2);
+    EXPECT_EQ(Hex(MainForm->ParametersEdit->Text().Str()), Hex("-a" + nul + "-b" + nul)) << "one NUL is dropped";
+    AnswerNextModal(PressModalResult(mrOK));
+    ClickApply();
+    EXPECT_EQ(AskedQuestions(), (std::vector<Question> { { "FTP", { FileMissing, D() + "/gone", SaveAnyway } } }));
+    EXPECT_FALSE(MainForm->Modified());
+    std::vector<std::string> after = StoredBytes();
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(Hex(after[i]), Hex(stored[i])) << Keys[i / 3][i % 3];
 }
 
 // The user changes one value; another program has stored a newer value since the window
