@@ -18,6 +18,7 @@
 #include "support/PathUnit.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -32,9 +33,28 @@ std::uint32_t KindOf(const TObject* object)
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(object));
 }
 
+// A row is split into columns at TAB, and a column that begins with character 11 is
+// taken for an image index; a stored value or a language text may hold either. The row
+// therefore shows every control character of the name and the path (C0, DEL and C1) as
+// a blank, so that no text can become the row's markup. Only the row: the working copy
+// keeps every byte.
+BoundedString ShownInRow(const BoundedString& text)
+{
+    BoundedString shown;
+    for (std::size_t i = 0; i < text.Length(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // A C1 character is the two bytes C2 80 to C2 9F in UTF-8.
+        const bool c1 = byte == 0xC2 && i + 1 < text.Length() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+        if (c1)
+            ++i;
+        shown += (byte < 0x20 || byte == 0x7F || c1) ? ' ' : static_cast<char>(byte);
+    }
+    return shown;
+}
+
 BoundedString RowText(std::uint32_t kind, const BoundedString& path)
 {
-    return ProgramKindNames[kind] + '\t' + path;
+    return ShownInRow(ProgramKindNames[kind]) + '\t' + ShownInRow(path);
 }
 
 // Rewrites the row of Kind, wherever it stands in the list, to show Path.

@@ -557,17 +557,18 @@ TEST_F(MainFormTest, FailedWriteIsReportedByTheApplicationAndKeepsEarlierKeys)
     EXPECT_TRUE(MainForm->Modified());
 }
 
-// A stored path that names an image column (the bytes 0B 31) makes the list's row
-// painter raise; the "Critical Error" box opens once the paint is over, never inside it.
+// A row that names an image column (the bytes 0B 31), as a caller of the list may write
+// one, makes the list's row painter raise; the "Critical Error" box opens once the paint
+// is over, never inside it.
 TEST_F(MainFormTest, AnErrorFromPaintingARowIsReportedAfterThePaint)
 {
-    RawSet("DefaultBrowserExe", "\x0B" "1");
     std::vector<std::string> boxes;
     SetCriticalErrorHook([&boxes](const BoundedString& title, const std::string& message) {
         boxes.push_back(std::string(TestInsidePaint() ? "inside a paint: " : "") + title.Str() + ": " + message);
         return false;
     });
     Start();
+    Rows().SetStrings(0, "\x0B" "1");
     TestWaitUntil([&boxes] { return !boxes.empty(); }, 5000);
     ASSERT_FALSE(boxes.empty());
     for (const std::string& box : boxes)
@@ -1314,6 +1315,56 @@ TEST_F(MainFormTest, AValueStoredWithItsTerminatingNulIsReadWithoutIt)
     ClickApply();
     EXPECT_EQ(AskedQuestions(), (std::vector<Question> { { "FTP", { FileMissing, D() + "/gone", SaveAnyway } } }));
     EXPECT_FALSE(MainForm->Modified());
+    std::vector<std::string> after = StoredBytes();
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(Hex(after[i]), Hex(stored[i])) << Keys[i / 3][i % 3];
+}
+
+// Rows are split into columns at TAB, and a column that begins with byte 0B is taken
+// for an image index. A stored path, a language text and a file picked in the file
+// dialog may hold either; the rows show every control character as a blank, repaint
+// without an error, and the values keep their bytes.
+TEST_F(MainFormTest, ControlCharactersInARowShowAsBlanks)
+{
+    WriteLanguage(FDir.Path() / "cwd" / "brelvan_QX_QY.lng",
+        "MainForm.ProgramEmail \"\x0B" "2Mail\"\nMainForm.ProgramFTP \"F\tT\xC2\x9BP\"\n");
+    ScopedEnv ulsPath("ULSPATH", "");
+    const std::string picked = D() + "/apps/a\t\x0B" "4";
+    std::vector<std::string> stored(15, "");
+    stored[0] = "\x0B" "1";
+    stored[6] = "/opt/a\tb\x0B" "3\xC2\x85z\x7F";
+    stored[12] = "/opt/\x1B[31m\xC2\x80\xC2\x9F\xC2\xA0";
+    for (std::size_t i = 0; i < 15; ++i)
+        RawSet(Keys[i / 3][i % 3], stored[i]);
+    std::vector<std::string>& errors = RecordErrorBoxes();
+    Start();
+    ClickRow(3);
+    SetFileDialogHook([&picked](const TFileDialogSetup&, std::string& chosen) {
+        chosen = picked;
+        return true;
+    });
+    TButton& browse = *MainForm->BrowsePathButton;
+    TestMousePress(browse, mbLeft, 0, browse.Width() / 2, browse.Height() / 2);
+    TestMouseRelease(browse, mbLeft, 0, browse.Width() / 2, browse.Height() / 2);
+    TestProcessEvents();
+    EXPECT_EQ(MainForm->PathEdit->Text().Str(), picked) << "the edit shows the name as it is";
+    const std::vector<std::string> rows = { "Web Browser\t 1", " 2Mail\t", "Newsgroups\t/opt/a b 3 z ",
+        "F T P\t" + D() + "/apps/a  4", "IRC\t/opt/ [31m  \xC2\xA0" };
+    for (int i = 0; i < ProgramKindCount; ++i)
+        EXPECT_EQ(Hex(Rows().Strings(i)), Hex(rows[static_cast<std::size_t>(i)])) << "row " << i;
+    // Painted now, and again once events have run.
+    RenderFormClient(*MainForm);
+    TestProcessEvents();
+    EXPECT_EQ(errors, std::vector<std::string> {});
+
+    for (int i = 0; i < 10; ++i)
+        AnswerNextModal(PressModalResult(mrOK));
+    ClickApply();
+    RenderFormClient(*MainForm);
+    TestProcessEvents();
+    EXPECT_EQ(errors, std::vector<std::string> {});
+    EXPECT_EQ(Hex(Rows().Strings(3)), Hex(rows[3])) << "the window shows what is stored";
+    stored[9] = picked;
     std::vector<std::string> after = StoredBytes();
     for (std::size_t i = 0; i < 15; ++i)
         EXPECT_EQ(Hex(after[i]), Hex(stored[i])) << Keys[i / 3][i % 3];
