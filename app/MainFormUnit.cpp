@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <string_view>
 
 TMainForm* MainForm = nullptr;
 
@@ -55,6 +56,13 @@ BoundedString ShownInRow(const BoundedString& text)
 BoundedString RowText(std::uint32_t kind, const BoundedString& path)
 {
     return ShownInRow(ProgramKindNames[kind]) + '\t' + ShownInRow(path);
+}
+
+// The working copy's form of a value as the last loading found it; Field counts path,
+// working directory, parameters.
+BoundedString LoadedValue(std::uint32_t kind, std::size_t field)
+{
+    return BoundedString(std::string_view(LoadedSettings[kind][field].Bytes));
 }
 
 // Rewrites the row of Kind, wherever it stands in the list, to show Path.
@@ -181,18 +189,19 @@ std::uint32_t TMainForm::GetSelectedKind() const
 void TMainForm::StoreEdits(std::uint32_t kind)
 {
     TProgramSettings& settings = ProgramSettings[kind];
-    // An edit that shows exactly what it was filled with gives back the value it was
-    // filled from, whatever was typed in between: the edit cannot show every byte (what
-    // is not UTF-8, a NUL), and a typo typed and taken back must leave the value as it
-    // was, not as the keystroke before stored it.
-    const bool shown = FHaveCurrentKind && kind == FCurrentKind;
-    auto take = [shown](BoundedString& value, const TEdit* edit, const TFilled& filled) {
+    // An edit that shows what the loaded value shows gives back the loaded value,
+    // whatever was typed in between and however often the user left the row: the edit
+    // cannot show every byte (what is not UTF-8, what lies beyond the edit's limit), and
+    // a typo typed and taken back must leave the value as it was loaded, not as the
+    // keystroke before stored it.
+    auto take = [kind](BoundedString& value, const TEdit* edit, std::size_t field) {
         const BoundedString text = edit->Text();
-        value = shown && text == filled.Shown ? filled.From : text;
+        const BoundedString loaded = LoadedValue(kind, field);
+        value = text == edit->TextShownFor(loaded) ? loaded : text;
     };
-    take(settings.Path, PathEdit, FFilledPath);
-    take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory);
-    take(settings.Parameters, ParametersEdit, FFilledParameters);
+    take(settings.Path, PathEdit, 0);
+    take(settings.WorkingDirectory, WorkingDirectoryEdit, 1);
+    take(settings.Parameters, ParametersEdit, 2);
     ShowRow(ItemsListbox->Items(), kind, PathEdit->Text());
 }
 
@@ -200,13 +209,9 @@ void TMainForm::FillEdits(std::uint32_t kind)
 {
     FLoading = true;
     const TProgramSettings& settings = ProgramSettings[kind];
-    auto fill = [](TEdit* edit, const BoundedString& value, TFilled& filled) {
-        edit->SetText(value);
-        filled = { edit->Text(), value };
-    };
-    fill(PathEdit, settings.Path, FFilledPath);
-    fill(WorkingDirectoryEdit, settings.WorkingDirectory, FFilledWorkingDirectory);
-    fill(ParametersEdit, settings.Parameters, FFilledParameters);
+    PathEdit->SetText(settings.Path);
+    WorkingDirectoryEdit->SetText(settings.WorkingDirectory);
+    ParametersEdit->SetText(settings.Parameters);
     FLoading = false;
     FCurrentKind = kind;
     FHaveCurrentKind = true;

@@ -1248,21 +1248,30 @@ void TypeKeys(std::string_view text)
 }
 
 // A typo typed at the end of a path and taken back with BackSpace leaves the value as it
-// was loaded: Apply checks what is stored, asks nothing and writes nothing new.
+// was loaded, also when the user went to another row and came back in between: Apply
+// checks what is stored, asks nothing and writes nothing new.
 TEST_F(MainFormTest, ATypoTakenBackLeavesThePathAsItWasLoaded)
 {
     const std::string notUtf8 = D() + "/apps/cal\xE9";
+    const std::string notUtf8Irc = D() + "/apps/irc\xE9";
+    const std::string withNul = D() + "/apps/mail.exe" + std::string(1, '\0');
     FDir.Write("apps/cal\xE9", "program");
+    FDir.Write("apps/irc\xE9", "program");
+    RawSet("DefaultBrowserExe", withNul);
     RawSet("DefaultMailExe", "/bin/true");
     RawSet("DefaultNewsExe", notUtf8);
+    RawSet("DefaultIRCExe", notUtf8Irc);
     struct Case {
         const char* What;
         int Row;
         const char* Typo;
+        bool AwayAndBack; // another row clicked between the typo and BackSpace
     } cases[] = {
-        { "Email's /bin/true, x typed at its end", 1, "x" },
-        { "FTP's empty path, q typed", 3, "q" },
-        { "a Newsgroups path that is not UTF-8, x typed at its end", 2, "x" },
+        { "Email's /bin/true, x typed at its end", 1, "x", false },
+        { "FTP's empty path, q typed", 3, "q", false },
+        { "a Newsgroups path that is not UTF-8, x typed at its end", 2, "x", false },
+        { "an IRC path that is not UTF-8, x typed, another row and back", 4, "x", true },
+        { "a browser path stored with its terminating NUL, x typed, another row and back", 0, "x", true },
     };
     Start();
     for (const Case& c : cases) {
@@ -1273,6 +1282,12 @@ TEST_F(MainFormTest, ATypoTakenBackLeavesThePathAsItWasLoaded)
         PressKey(VK_END);
         TypeKeys(c.Typo);
         EXPECT_EQ(MainForm->PathEdit->Text(), filled + c.Typo);
+        if (c.AwayAndBack) {
+            ClickRow((c.Row + 1) % ProgramKindCount);
+            ClickRow(c.Row);
+            TabTo("PathEdit");
+            PressKey(VK_END);
+        }
         PressKey(VK_BACKSPACE);
         EXPECT_EQ(MainForm->PathEdit->Text(), filled);
         EXPECT_EQ(Rows().Strings(c.Row), ProgramKindNames[c.Row] + "\t" + filled);
@@ -1283,8 +1298,10 @@ TEST_F(MainFormTest, ATypoTakenBackLeavesThePathAsItWasLoaded)
     ClickApply();
     EXPECT_EQ(AskedQuestions(), std::vector<Question> {});
     std::vector<std::string> expected(15, "");
+    expected[0] = withNul;
     expected[3] = "/bin/true";
     expected[6] = notUtf8;
+    expected[12] = notUtf8Irc;
     std::vector<std::string> after = StoredBytes();
     for (std::size_t i = 0; i < 15; ++i)
         EXPECT_EQ(Hex(after[i]), Hex(expected[i])) << Keys[i / 3][i % 3];
@@ -1368,6 +1385,51 @@ TEST_F(MainFormTest, ControlCharactersInARowShowAsBlanks)
     std::vector<std::string> after = StoredBytes();
     for (std::size_t i = 0; i < 15; ++i)
         EXPECT_EQ(Hex(after[i]), Hex(stored[i])) << Keys[i / 3][i % 3];
+}
+
+// A field never holds more than it can give back (255 bytes, each byte that is not UTF-8
+// shown as a replacement character of three): typing into a full field is refused, and
+// what the user typed and sees is what Apply stores, cut at no character.
+TEST_F(MainFormTest, TypingIntoALongFieldIsStoredOrRefused)
+{
+    // "/ab" and 84 replacement characters fill the 255 bytes exactly.
+    const std::string notUtf8 = "/ab" + std::string(100, '\xE9');
+    // The working copy holds 255 bytes, the last the first of a two-byte letter.
+    const std::string cutLetter = std::string(254, 'a') + "\xC3\xA9tail";
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* What;
+        std::string Stored;
+        std::uint16_t Key;
+        const char* Typed;
+        std::string Expected; // the stored bytes after Apply
+    };
+    const Case cases[] = {
+        { "bytes that are not UTF-8 fill the field: x at the end is refused", notUtf8, VK_END, "x", notUtf8 },
+        { "bytes that are not UTF-8 fill the field: y at the start is refused", notUtf8, VK_HOME, "y", notUtf8 },
+        { "a value cut inside a letter: x at the end is stored", cutLetter, VK_END, "x", std::string(254, 'a') + "x" },
+        { "a value cut inside a letter: y at the start is stored", cutLetter, VK_HOME, "y", "y" + std::string(254, 'a') },
+        { "a byte that is not UTF-8 with room: x is stored as shown", "/cal\xE9", VK_END, "x", "/cal" + replacement + "x" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        RawSet("DefaultBrowserExe", c.Stored);
+        Start();
+        TabTo("PathEdit");
+        PressKey(c.Key);
+        TypeKeys(c.Typed);
+        const bool changed = c.Expected != c.Stored;
+        EXPECT_EQ(MainForm->Modified(), changed) << "a refused key changes nothing";
+        if (changed) {
+            EXPECT_EQ(Hex(MainForm->PathEdit->Text().Str()), Hex(c.Expected)) << "the field shows what is stored";
+        }
+        for (int i = 0; i < 10; ++i)
+            AnswerNextModal(PressModalResult(mrOK));
+        ClickApply();
+        EXPECT_EQ(Hex(StoredBytes()[0]), Hex(c.Expected));
+        ClearModalAnswers();
+        Stop();
+    }
 }
 
 // The user changes one value; another program has stored a newer value since the window
