@@ -21,9 +21,10 @@ bool IsLineBreak(char32_t ch)
 
 // Text put into a one-line field in one go (a paste, a drop, a typed character), as the
 // field takes it: up to its first line break, since the field holds one line; with a
-// blank for each tab or other control character, which the field shows as a blank (a
-// tab cannot even be typed there), so that what is stored is what the user sees; and
-// as much of it as fits Budget bytes, cut at a whole character, as one-line fields do.
+// blank for each tab or other control character (C0, DEL and C1), which the field shows
+// as a blank (a tab cannot even be typed there), so that what is stored is what the user
+// sees; and as much of it as fits Budget bytes, cut at a whole character, as one-line
+// fields do.
 QString FitInsertion(QStringView inserted, qsizetype budget)
 {
     QString fitted;
@@ -31,7 +32,7 @@ QString FitInsertion(QStringView inserted, qsizetype budget)
     for (char32_t ch : QStringView(inserted).toUcs4()) {
         if (IsLineBreak(ch))
             break;
-        if (ch < 0x20 || ch == 0x7F)
+        if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch <= 0x9F))
             ch = U' ';
         QString character = QString::fromUcs4(&ch, 1);
         bytes += Utf8Length(character);

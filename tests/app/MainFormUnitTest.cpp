@@ -1432,6 +1432,33 @@ TEST_F(MainFormTest, TypingIntoALongFieldIsStoredOrRefused)
     }
 }
 
+// Pasted control characters, C1 ones included, are stored as the blanks the field shows.
+TEST_F(MainFormTest, PastedControlCharactersAreStoredAsBlanks)
+{
+    struct Case {
+        const char* What;
+        std::string Pasted;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        { "C0 characters and DEL", "-a\t\x1B[1m\x7F", "-a  [1m " },
+        { "C1 characters", "-a\xC2\x80\xC2\x9B" "1m\xC2\x9F", "-a  1m " },
+        { "a no-break space is no control character", "-a\xC2\xA0" "b", "-a\xC2\xA0" "b" },
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TabTo("ParametersEdit");
+        PressKey(VK_HOME);
+        PressKey(VK_END, ssShift);
+        TestPasteText(*MainForm->ParametersEdit, c.Pasted);
+        TestProcessEvents();
+        ClickApply();
+        EXPECT_EQ(AskedQuestions(), std::vector<Question> {});
+        EXPECT_EQ(Hex(StoredBytes()[2]), Hex(c.Expected));
+    }
+}
+
 // The user changes one value; another program has stored a newer value since the window
 // loaded, and values of other types than text. Apply writes the one value, leaves the
 // others as they are stored now, creates the keys that are missing, and the window then
