@@ -18,8 +18,10 @@
 #include "support/PathUnit.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <string_view>
 
 TMainForm* MainForm = nullptr;
 
@@ -32,9 +34,35 @@ std::uint32_t KindOf(const TObject* object)
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(object));
 }
 
+// A row is split into columns at TAB, and a column that begins with character 11 is
+// taken for an image index; a stored value or a language text may hold either. The row
+// therefore shows every control character of the name and the path (C0, DEL and C1) as
+// a blank, so that no text can become the row's markup. Only the row: the working copy
+// keeps every byte.
+BoundedString ShownInRow(const BoundedString& text)
+{
+    BoundedString shown;
+    for (std::size_t i = 0; i < text.Length(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // A C1 character is the two bytes C2 80 to C2 9F in UTF-8.
+        const bool c1 = byte == 0xC2 && i + 1 < text.Length() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+        if (c1)
+            ++i;
+        shown += (byte < 0x20 || byte == 0x7F || c1) ? ' ' : static_cast<char>(byte);
+    }
+    return shown;
+}
+
 BoundedString RowText(std::uint32_t kind, const BoundedString& path)
 {
-    return ProgramKindNames[kind] + '\t' + path;
+    return ShownInRow(ProgramKindNames[kind]) + '\t' + ShownInRow(path);
+}
+
+// The working copy's form of a value as the last loading found it; Field counts path,
+// working directory, parameters.
+BoundedString LoadedValue(std::uint32_t kind, std::size_t field)
+{
+    return BoundedString(std::string_view(LoadedSettings[kind][field].Bytes));
 }
 
 // Rewrites the row of Kind, wherever it stands in the list, to show Path.
@@ -161,18 +189,19 @@ std::uint32_t TMainForm::GetSelectedKind() const
 void TMainForm::StoreEdits(std::uint32_t kind)
 {
     TProgramSettings& settings = ProgramSettings[kind];
-    // An edit that shows exactly what it was filled with gives back the value it was
-    // filled from, whatever was typed in between: the edit cannot show every byte (what
-    // is not UTF-8, a NUL), and a typo typed and taken back must leave the value as it
-    // was, not as the keystroke before stored it.
-    const bool shown = FHaveCurrentKind && kind == FCurrentKind;
-    auto take = [shown](BoundedString& value, const TEdit* edit, const TFilled& filled) {
+    // An edit that shows what the loaded value shows gives back the loaded value,
+    // whatever was typed in between and however often the user left the row: the edit
+    // cannot show every byte (what is not UTF-8, what lies beyond the edit's limit), and
+    // a typo typed and taken back must leave the value as it was loaded, not as the
+    // keystroke before stored it.
+    auto take = [kind](BoundedString& value, const TEdit* edit, std::size_t field) {
         const BoundedString text = edit->Text();
-        value = shown && text == filled.Shown ? filled.From : text;
+        const BoundedString loaded = LoadedValue(kind, field);
+        value = text == edit->TextShownFor(loaded) ? loaded : text;
     };
-    take(settings.Path, PathEdit, FFilledPath);
-    take(settings.WorkingDirectory, WorkingDirectoryEdit, FFilledWorkingDirectory);
-    take(settings.Parameters, ParametersEdit, FFilledParameters);
+    take(settings.Path, PathEdit, 0);
+    take(settings.WorkingDirectory, WorkingDirectoryEdit, 1);
+    take(settings.Parameters, ParametersEdit, 2);
     ShowRow(ItemsListbox->Items(), kind, PathEdit->Text());
 }
 
@@ -180,13 +209,9 @@ void TMainForm::FillEdits(std::uint32_t kind)
 {
     FLoading = true;
     const TProgramSettings& settings = ProgramSettings[kind];
-    auto fill = [](TEdit* edit, const BoundedString& value, TFilled& filled) {
-        edit->SetText(value);
-        filled = { edit->Text(), value };
-    };
-    fill(PathEdit, settings.Path, FFilledPath);
-    fill(WorkingDirectoryEdit, settings.WorkingDirectory, FFilledWorkingDirectory);
-    fill(ParametersEdit, settings.Parameters, FFilledParameters);
+    PathEdit->SetText(settings.Path);
+    WorkingDirectoryEdit->SetText(settings.WorkingDirectory);
+    ParametersEdit->SetText(settings.Parameters);
     FLoading = false;
     FCurrentKind = kind;
     FHaveCurrentKind = true;

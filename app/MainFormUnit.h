@@ -92,15 +92,6 @@ private:
     bool FHaveCurrentKind = false;
     bool FLoading = false;
     bool FModified = false;
-    // What an edit showed right after it was filled, and the working copy's value it was
-    // filled from.
-    struct TFilled {
-        BoundedString Shown;
-        BoundedString From;
-    };
-    TFilled FFilledPath;
-    TFilled FFilledWorkingDirectory;
-    TFilled FFilledParameters;
 };
 
 // The main window while it exists.

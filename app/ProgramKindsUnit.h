@@ -27,9 +27,9 @@ struct TProgramSettings {
     BoundedString Parameters;
 };
 
-// What the last loading found for each of the fifteen values, with every stored byte
-// (the working copy holds at most 255 of them, and the edits show only what is valid
-// UTF-8), indexed by kind and then path, working directory, parameters. A value whose
+// What the last loading found for each of the fifteen values, with every stored byte but
+// a terminating NUL (the working copy holds at most 255 of them, and the edits show only
+// what is valid UTF-8), indexed by kind and then path, working directory, parameters. A value whose
 // working copy differs from it is one the user changed. A successful write of a changed
 // value makes the written value the loaded one.
 extern std::array<std::array<TProfileValue, 3>, ProgramKindCount> LoadedSettings;

@@ -61,8 +61,14 @@ void AddUserProfileString(const BoundedString& application, const BoundedString&
 
 std::uint32_t GetUserProfileValues(const BoundedString& application, std::vector<TProfileValue>& values)
 {
-    return PrfQueryProfileValues(HINI_USERPROFILE, application.Data(), values.data(),
+    std::uint32_t error = PrfQueryProfileValues(HINI_USERPROFILE, application.Data(), values.data(),
         static_cast<ULONG>(values.size()));
+    // The same text as GetUserProfileString reads: a value stored with its terminating
+    // NUL, as a writer of C strings leaves it, has that one NUL dropped.
+    for (TProfileValue& value : values)
+        if (value.State == TProfileValueState::Stored && !value.Bytes.empty() && value.Bytes.back() == '\0')
+            value.Bytes.pop_back();
+    return error;
 }
 
 BoundedString GetApplicationFilename()

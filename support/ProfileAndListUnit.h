@@ -22,10 +22,11 @@ void AddUserProfileString(const BoundedString& application, const BoundedString&
     const BoundedString& value);
 
 // Reads the values of the keys the entries name, under Application, in one go, so
-// another process's lock is waited for once. Each entry gets every stored byte, or says
-// the key is Missing (no such key, or no profile yet) or Unreadable (anything else kept
-// the value from being read). Answers 0, or the error id of the first value that could
-// not be read.
+// another process's lock is waited for once. Each entry gets every stored byte but a
+// trailing NUL, as GetUserProfileString drops it (a NUL elsewhere stays), or says the
+// key is Missing (no such key, or no profile yet) or Unreadable (anything else kept the
+// value from being read). Answers 0, or the error id of the first value that could not
+// be read.
 std::uint32_t GetUserProfileValues(const BoundedString& application, std::vector<TProfileValue>& values);
 
 // The full path of the running program's executable file.

@@ -481,8 +481,14 @@ ULONG PrfQueryProfileString(HINI hini, const char* application, const char* key,
     TProfileValue value;
     value.Key = key;
     if (hini == HINI_USERPROFILE && application && key && ReadValues(application, &value, 1) == SQLITE_OK
-        && value.State == TProfileValueState::Stored)
-        return CopyOut(value.Bytes, buffer, bufferSize);
+        && value.State == TProfileValueState::Stored) {
+        // A writer of C strings stores a value with its terminating NUL; that NUL is the
+        // terminator the count includes, not a second one after it.
+        std::string_view text = value.Bytes;
+        if (!text.empty() && text.back() == '\0')
+            text.remove_suffix(1);
+        return CopyOut(text, buffer, bufferSize);
+    }
     if (!defaultValue) {
         static_cast<char*>(buffer)[0] = '\0';
         return 0;

@@ -38,6 +38,7 @@ struct TProfileValue {
 
 // Copies the stored value of (Application, Key), or Default when there is none, into
 // Buffer followed by a NUL, and answers the number of bytes copied counting the NUL.
+// A stored value that ends in a NUL brings its own: that NUL is the one counted.
 // At most BufferSize bytes are written; a longer value is cut to BufferSize - 1 bytes.
 // Never fails: a missing, unreadable, locked-too-long or corrupt profile answers the
 // default. The journal of a writer that died while committing is rolled back first when

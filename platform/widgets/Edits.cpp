@@ -21,9 +21,10 @@ bool IsLineBreak(char32_t ch)
 
 // Text put into a one-line field in one go (a paste, a drop, a typed character), as the
 // field takes it: up to its first line break, since the field holds one line; with a
-// blank for each tab or other control character, which the field shows as a blank (a
-// tab cannot even be typed there), so that what is stored is what the user sees; and
-// as much of it as fits Budget bytes, cut at a whole character, as one-line fields do.
+// blank for each tab or other control character (C0, DEL and C1), which the field shows
+// as a blank (a tab cannot even be typed there), so that what is stored is what the user
+// sees; and as much of it as fits Budget bytes, cut at a whole character, as one-line
+// fields do.
 QString FitInsertion(QStringView inserted, qsizetype budget)
 {
     QString fitted;
@@ -31,7 +32,7 @@ QString FitInsertion(QStringView inserted, qsizetype budget)
     for (char32_t ch : QStringView(inserted).toUcs4()) {
         if (IsLineBreak(ch))
             break;
-        if (ch < 0x20 || ch == 0x7F)
+        if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch <= 0x9F))
             ch = U' ';
         QString character = QString::fromUcs4(&ch, 1);
         bytes += Utf8Length(character);
@@ -120,18 +121,16 @@ struct TComboBoxPrivate : TControlPrivate {
     QComboBox* Combo = nullptr;
 };
 
-BoundedString CutAtCharacter(const BoundedString& text, int limit)
+BoundedString CutAtCharacter(std::string_view text, int limit)
 {
-    if (limit < 0)
-        limit = 0;
-    if (static_cast<int>(text.Length()) <= limit)
-        return text;
-    std::size_t end = static_cast<std::size_t>(limit);
+    std::size_t end = static_cast<std::size_t>(std::clamp(limit, 0, static_cast<int>(BoundedString::MaxLength)));
+    if (text.size() <= end)
+        return BoundedString(text);
     // A continuation byte (10xxxxxx) at the cut means a character is split: step back
     // to its lead byte and leave the whole character out.
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         --end;
-    return text.Sub(0, end);
+    return BoundedString(text.substr(0, end));
 }
 
 TEdit::TEdit(TComponent* owner)
@@ -177,11 +176,21 @@ int TEdit::ByteLimit() const noexcept
         : FMaxLength;
 }
 
+BoundedString TEdit::TextShownFor(const BoundedString& text) const
+{
+    // Each byte that is not UTF-8 shows as a replacement character of three bytes, so
+    // what is shown can be longer than the text; it is cut as the field counts it. A
+    // field holding more than its limit could not give back what the user typed, and
+    // the toolkit checks an edit only when the text before it passed, so such a field
+    // would take every key unchecked.
+    return CutAtCharacter(FromQString(ToQString(text.View())), ByteLimit());
+}
+
 void TEdit::SetText(const BoundedString& text)
 {
-    BoundedString cut = CutAtCharacter(text, ByteLimit());
+    BoundedString shown = TextShownFor(text);
     FEdit->Validator->SettingText = true;
-    FEdit->Line->setText(ToQString(cut.View()));
+    FEdit->Line->setText(ToQString(shown.View()));
     FEdit->Validator->SettingText = false;
 }
 

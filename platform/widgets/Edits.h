@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 struct TEditPrivate;
 
@@ -23,8 +24,11 @@ public:
     void SetupDefaults() override;
 
     BoundedString Text() const;
-    // A text longer than MaxLength is cut at the last whole character that fits.
+    // The field shows, and Text then answers, what TextShownFor answers.
     void SetText(const BoundedString& text);
+    // Text as the field shows it: each byte that is not UTF-8 a replacement character,
+    // cut at the last whole character that fits MaxLength as the field counts bytes.
+    BoundedString TextShownFor(const BoundedString& text) const;
     int MaxLength() const noexcept { return FMaxLength; }
     // A shorter limit cuts the present text.
     void SetMaxLength(int maxLength);
@@ -81,6 +85,6 @@ private:
     std::unique_ptr<TStringList> FItems;
 };
 
-// The longest start of Text that is at most Limit bytes and does not end inside a
-// UTF-8 character.
-BoundedString CutAtCharacter(const BoundedString& text, int limit);
+// The longest start of Text that is at most Limit bytes (and at most the bound of every
+// text) and does not end inside a UTF-8 character.
+BoundedString CutAtCharacter(std::string_view text, int limit);

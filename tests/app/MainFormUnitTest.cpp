@@ -56,15 +56,15 @@ const char* const Keys[ProgramKindCount][3] = {
 
 BoundedString Stored(const char* key) { return GetUserProfileString(App, key, "<missing>"); }
 
-// Every stored byte of the fifteen values, kind by kind; "<missing>" for a key that is
-// not there.
+// Every stored byte of the fifteen values, kind by kind, a trailing NUL included;
+// "<missing>" for a key that is not there.
 std::vector<std::string> StoredBytes()
 {
     std::vector<TProfileValue> values;
     for (const auto& kind : Keys)
         for (const char* key : kind)
             values.push_back({ key, TProfileValueState::Unreadable, {} });
-    EXPECT_EQ(GetUserProfileValues(App, values), 0u);
+    EXPECT_EQ(PrfQueryProfileValues(HINI_USERPROFILE, App, values.data(), static_cast<ULONG>(values.size())), 0u);
     std::vector<std::string> bytes;
     for (const TProfileValue& value : values)
         bytes.push_back(value.State == TProfileValueState::Stored ? value.Bytes : "<missing>");
@@ -557,17 +557,18 @@ TEST_F(MainFormTest, FailedWriteIsReportedByTheApplicationAndKeepsEarlierKeys)
     EXPECT_TRUE(MainForm->Modified());
 }
 
-// A stored path that names an image column (the bytes 0B 31) makes the list's row
-// painter raise; the "Critical Error" box opens once the paint is over, never inside it.
+// A row that names an image column (the bytes 0B 31), as a caller of the list may write
+// one, makes the list's row painter raise; the "Critical Error" box opens once the paint
+// is over, never inside it.
 TEST_F(MainFormTest, AnErrorFromPaintingARowIsReportedAfterThePaint)
 {
-    RawSet("DefaultBrowserExe", "\x0B" "1");
     std::vector<std::string> boxes;
     SetCriticalErrorHook([&boxes](const BoundedString& title, const std::string& message) {
         boxes.push_back(std::string(TestInsidePaint() ? "inside a paint: " : "") + title.Str() + ": " + message);
         return false;
     });
     Start();
+    Rows().SetStrings(0, "\x0B" "1");
     TestWaitUntil([&boxes] { return !boxes.empty(); }, 5000);
     ASSERT_FALSE(boxes.empty());
     for (const std::string& box : boxes)
@@ -1247,21 +1248,30 @@ void TypeKeys(std::string_view text)
 }
 
 // A typo typed at the end of a path and taken back with BackSpace leaves the value as it
-// was loaded: Apply checks what is stored, asks nothing and writes nothing new.
+// was loaded, also when the user went to another row and came back in between: Apply
+// checks what is stored, asks nothing and writes nothing new.
 TEST_F(MainFormTest, ATypoTakenBackLeavesThePathAsItWasLoaded)
 {
     const std::string notUtf8 = D() + "/apps/cal\xE9";
+    const std::string notUtf8Irc = D() + "/apps/irc\xE9";
+    const std::string withNul = D() + "/apps/mail.exe" + std::string(1, '\0');
     FDir.Write("apps/cal\xE9", "program");
+    FDir.Write("apps/irc\xE9", "program");
+    RawSet("DefaultBrowserExe", withNul);
     RawSet("DefaultMailExe", "/bin/true");
     RawSet("DefaultNewsExe", notUtf8);
+    RawSet("DefaultIRCExe", notUtf8Irc);
     struct Case {
         const char* What;
         int Row;
         const char* Typo;
+        bool AwayAndBack; // another row clicked between the typo and BackSpace
     } cases[] = {
-        { "Email's /bin/true, x typed at its end", 1, "x" },
-        { "FTP's empty path, q typed", 3, "q" },
-        { "a Newsgroups path that is not UTF-8, x typed at its end", 2, "x" },
+        { "Email's /bin/true, x typed at its end", 1, "x", false },
+        { "FTP's empty path, q typed", 3, "q", false },
+        { "a Newsgroups path that is not UTF-8, x typed at its end", 2, "x", false },
+        { "an IRC path that is not UTF-8, x typed, another row and back", 4, "x", true },
+        { "a browser path stored with its terminating NUL, x typed, another row and back", 0, "x", true },
     };
     Start();
     for (const Case& c : cases) {
@@ -1272,6 +1282,12 @@ TEST_F(MainFormTest, ATypoTakenBackLeavesThePathAsItWasLoaded)
         PressKey(VK_END);
         TypeKeys(c.Typo);
         EXPECT_EQ(MainForm->PathEdit->Text(), filled + c.Typo);
+        if (c.AwayAndBack) {
+            ClickRow((c.Row + 1) % ProgramKindCount);
+            ClickRow(c.Row);
+            TabTo("PathEdit");
+            PressKey(VK_END);
+        }
         PressKey(VK_BACKSPACE);
         EXPECT_EQ(MainForm->PathEdit->Text(), filled);
         EXPECT_EQ(Rows().Strings(c.Row), ProgramKindNames[c.Row] + "\t" + filled);
@@ -1282,11 +1298,165 @@ TEST_F(MainFormTest, ATypoTakenBackLeavesThePathAsItWasLoaded)
     ClickApply();
     EXPECT_EQ(AskedQuestions(), std::vector<Question> {});
     std::vector<std::string> expected(15, "");
+    expected[0] = withNul;
     expected[3] = "/bin/true";
     expected[6] = notUtf8;
+    expected[12] = notUtf8Irc;
     std::vector<std::string> after = StoredBytes();
     for (std::size_t i = 0; i < 15; ++i)
         EXPECT_EQ(Hex(after[i]), Hex(expected[i])) << Keys[i / 3][i % 3];
+}
+
+// Programs that write C strings into the profile store each value with its terminating
+// NUL. The window reads the value without it, so the existing program passes Apply's
+// check and a missing one is named on the question's second line; Apply leaves the
+// stored bytes as they are.
+TEST_F(MainFormTest, AValueStoredWithItsTerminatingNulIsReadWithoutIt)
+{
+    const std::string nul(1, '\0');
+    std::vector<std::string> stored(15, "");
+    stored[0] = D() + "/apps/mail.exe" + nul;
+    stored[1] = D() + "/apps/work" + nul;
+    stored[3] = "onpath" + nul;
+    stored[8] = "-a" + nul + "-b" + nul + nul;
+    stored[9] = D() + "/gone" + nul;
+    for (std::size_t i = 0; i < 15; ++i)
+        RawSet(Keys[i / 3][i % 3], stored[i]);
+    Start();
+    EXPECT_EQ(Rows().Strings(0), "Web Browser\t" + D() + "/apps/mail.exe");
+    EXPECT_EQ(Rows().Strings(1), "Email\tonpath");
+    EXPECT_EQ(Edits(), D() + "/apps/mail.exe|" + D() + "/apps/work|");
+    ClickRow(2);
+    EXPECT_EQ(Hex(MainForm->ParametersEdit->Text().Str()), Hex("-a" + nul + "-b" + nul)) << "one NUL is dropped";
+    AnswerNextModal(PressModalResult(mrOK));
+    ClickApply();
+    EXPECT_EQ(AskedQuestions(), (std::vector<Question> { { "FTP", { FileMissing, D() + "/gone", SaveAnyway } } }));
+    EXPECT_FALSE(MainForm->Modified());
+    std::vector<std::string> after = StoredBytes();
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(Hex(after[i]), Hex(stored[i])) << Keys[i / 3][i % 3];
+}
+
+// Rows are split into columns at TAB, and a column that begins with byte 0B is taken
+// for an image index. A stored path, a language text and a file picked in the file
+// dialog may hold either; the rows show every control character as a blank, repaint
+// without an error, and the values keep their bytes.
+TEST_F(MainFormTest, ControlCharactersInARowShowAsBlanks)
+{
+    WriteLanguage(FDir.Path() / "cwd" / "brelvan_QX_QY.lng",
+        "MainForm.ProgramEmail \"\x0B" "2Mail\"\nMainForm.ProgramFTP \"F\tT\xC2\x9BP\"\n");
+    ScopedEnv ulsPath("ULSPATH", "");
+    const std::string picked = D() + "/apps/a\t\x0B" "4";
+    std::vector<std::string> stored(15, "");
+    stored[0] = "\x0B" "1";
+    stored[6] = "/opt/a\tb\x0B" "3\xC2\x85z\x7F";
+    stored[12] = "/opt/\x1B[31m\xC2\x80\xC2\x9F\xC2\xA0";
+    for (std::size_t i = 0; i < 15; ++i)
+        RawSet(Keys[i / 3][i % 3], stored[i]);
+    std::vector<std::string>& errors = RecordErrorBoxes();
+    Start();
+    ClickRow(3);
+    SetFileDialogHook([&picked](const TFileDialogSetup&, std::string& chosen) {
+        chosen = picked;
+        return true;
+    });
+    TButton& browse = *MainForm->BrowsePathButton;
+    TestMousePress(browse, mbLeft, 0, browse.Width() / 2, browse.Height() / 2);
+    TestMouseRelease(browse, mbLeft, 0, browse.Width() / 2, browse.Height() / 2);
+    TestProcessEvents();
+    EXPECT_EQ(MainForm->PathEdit->Text().Str(), picked) << "the edit shows the name as it is";
+    const std::vector<std::string> rows = { "Web Browser\t 1", " 2Mail\t", "Newsgroups\t/opt/a b 3 z ",
+        "F T P\t" + D() + "/apps/a  4", "IRC\t/opt/ [31m  \xC2\xA0" };
+    for (int i = 0; i < ProgramKindCount; ++i)
+        EXPECT_EQ(Hex(Rows().Strings(i)), Hex(rows[static_cast<std::size_t>(i)])) << "row " << i;
+    // Painted now, and again once events have run.
+    RenderFormClient(*MainForm);
+    TestProcessEvents();
+    EXPECT_EQ(errors, std::vector<std::string> {});
+
+    for (int i = 0; i < 10; ++i)
+        AnswerNextModal(PressModalResult(mrOK));
+    ClickApply();
+    RenderFormClient(*MainForm);
+    TestProcessEvents();
+    EXPECT_EQ(errors, std::vector<std::string> {});
+    EXPECT_EQ(Hex(Rows().Strings(3)), Hex(rows[3])) << "the window shows what is stored";
+    stored[9] = picked;
+    std::vector<std::string> after = StoredBytes();
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(Hex(after[i]), Hex(stored[i])) << Keys[i / 3][i % 3];
+}
+
+// A field never holds more than it can give back (255 bytes, each byte that is not UTF-8
+// shown as a replacement character of three): typing into a full field is refused, and
+// what the user typed and sees is what Apply stores, cut at no character.
+TEST_F(MainFormTest, TypingIntoALongFieldIsStoredOrRefused)
+{
+    // "/ab" and 84 replacement characters fill the 255 bytes exactly.
+    const std::string notUtf8 = "/ab" + std::string(100, '\xE9');
+    // The working copy holds 255 bytes, the last the first of a two-byte letter.
+    const std::string cutLetter = std::string(254, 'a') + "\xC3\xA9tail";
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* What;
+        std::string Stored;
+        std::uint16_t Key;
+        const char* Typed;
+        std::string Expected; // the stored bytes after Apply
+    };
+    const Case cases[] = {
+        { "bytes that are not UTF-8 fill the field: x at the end is refused", notUtf8, VK_END, "x", notUtf8 },
+        { "bytes that are not UTF-8 fill the field: y at the start is refused", notUtf8, VK_HOME, "y", notUtf8 },
+        { "a value cut inside a letter: x at the end is stored", cutLetter, VK_END, "x", std::string(254, 'a') + "x" },
+        { "a value cut inside a letter: y at the start is stored", cutLetter, VK_HOME, "y", "y" + std::string(254, 'a') },
+        { "a byte that is not UTF-8 with room: x is stored as shown", "/cal\xE9", VK_END, "x", "/cal" + replacement + "x" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        RawSet("DefaultBrowserExe", c.Stored);
+        Start();
+        TabTo("PathEdit");
+        PressKey(c.Key);
+        TypeKeys(c.Typed);
+        const bool changed = c.Expected != c.Stored;
+        EXPECT_EQ(MainForm->Modified(), changed) << "a refused key changes nothing";
+        if (changed) {
+            EXPECT_EQ(Hex(MainForm->PathEdit->Text().Str()), Hex(c.Expected)) << "the field shows what is stored";
+        }
+        for (int i = 0; i < 10; ++i)
+            AnswerNextModal(PressModalResult(mrOK));
+        ClickApply();
+        EXPECT_EQ(Hex(StoredBytes()[0]), Hex(c.Expected));
+        ClearModalAnswers();
+        Stop();
+    }
+}
+
+// Pasted control characters, C1 ones included, are stored as the blanks the field shows.
+TEST_F(MainFormTest, PastedControlCharactersAreStoredAsBlanks)
+{
+    struct Case {
+        const char* What;
+        std::string Pasted;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        { "C0 characters and DEL", "-a\t\x1B[1m\x7F", "-a  [1m " },
+        { "C1 characters", "-a\xC2\x80\xC2\x9B" "1m\xC2\x9F", "-a  1m " },
+        { "a no-break space is no control character", "-a\xC2\xA0" "b", "-a\xC2\xA0" "b" },
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TabTo("ParametersEdit");
+        PressKey(VK_HOME);
+        PressKey(VK_END, ssShift);
+        TestPasteText(*MainForm->ParametersEdit, c.Pasted);
+        TestProcessEvents();
+        ClickApply();
+        EXPECT_EQ(AskedQuestions(), std::vector<Question> {});
+        EXPECT_EQ(Hex(StoredBytes()[2]), Hex(c.Expected));
+    }
 }
 
 // The user changes one value; another program has stored a newer value since the window

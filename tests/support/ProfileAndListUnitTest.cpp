@@ -64,6 +64,8 @@ TEST_F(ProfileAndListUnitTest, ReadAnswersStoredValueOrDefault)
     ASSERT_EQ(PrfWriteProfileString(HINI_USERPROFILE, App.Data(), "Long300", std::string(300, 'b').c_str()), TRUE);
     ASSERT_EQ(RunChild(Tool({ "rawset", FProfile.string(), App.Str(), "WithNul", "61620063" })).ExitCode, 0);
     ASSERT_EQ(RunChild(Tool({ "rawset", FProfile.string(), App.Str(), "EndsInNul", "616200" })).ExitCode, 0);
+    ASSERT_EQ(RunChild(Tool({ "rawset", FProfile.string(), App.Str(), "EndsInTwoNuls", "61620000" })).ExitCode, 0);
+    ASSERT_EQ(RunChild(Tool({ "rawset", FProfile.string(), App.Str(), "OnlyANul", "00" })).ExitCode, 0);
     struct Case {
         const char* What;
         BoundedString Key;
@@ -77,7 +79,9 @@ TEST_F(ProfileAndListUnitTest, ReadAnswersStoredValueOrDefault)
         { "300 characters give the first 255", "Long300", "", BoundedString(255, 'b') },
         { "empty value is a value, not the default", "EmptyValue", "abc", "" },
         { "NUL inside a value is kept", "WithNul", "", BoundedString::FromBytes("ab\0c", 4) },
-        { "only the terminating NUL is dropped", "EndsInNul", "", BoundedString::FromBytes("ab\0", 3) },
+        { "a value stored with its terminating NUL", "EndsInNul", "", "ab" },
+        { "only the terminating NUL is dropped", "EndsInTwoNuls", "", BoundedString::FromBytes("ab\0", 3) },
+        { "a NUL alone is the empty text, not the default", "OnlyANul", "abc", "" },
         { "255-character default", "Missing", BoundedString(255, 'd'), BoundedString(255, 'd') },
     };
     for (const Case& c : cases)
@@ -119,14 +123,19 @@ TEST_F(ProfileAndListUnitTest, ValuesComeOutWholeInOneGo)
     ASSERT_EQ(PrfWriteProfileData(HINI_USERPROFILE, App.Data(), "Bytes", bytes.data(), static_cast<ULONG>(bytes.size())),
         TRUE);
     SetUserProfileString(App, "Empty", "");
+    ASSERT_EQ(PrfWriteProfileData(HINI_USERPROFILE, App.Data(), "CString", "/bin/ls", 8), TRUE);
+    ASSERT_EQ(PrfWriteProfileData(HINI_USERPROFILE, App.Data(), "TwoNuls", "x\0\0", 3), TRUE);
     std::vector<TProfileValue> values { { "Bytes", TProfileValueState::Unreadable, {} },
-        { "Empty", TProfileValueState::Unreadable, {} }, { "Missing", TProfileValueState::Unreadable, {} } };
+        { "Empty", TProfileValueState::Unreadable, {} }, { "Missing", TProfileValueState::Unreadable, {} },
+        { "CString", TProfileValueState::Unreadable, {} }, { "TwoNuls", TProfileValueState::Unreadable, {} } };
     EXPECT_EQ(GetUserProfileValues(App, values), 0u);
     EXPECT_EQ(values[0].State, TProfileValueState::Stored);
     EXPECT_EQ(values[0].Bytes, bytes);
     EXPECT_EQ(values[1].State, TProfileValueState::Stored) << "an empty value is a value";
     EXPECT_EQ(values[1].Bytes, "");
     EXPECT_EQ(values[2].State, TProfileValueState::Missing);
+    EXPECT_EQ(values[3].Bytes, "/bin/ls") << "the terminating NUL of a C string is dropped";
+    EXPECT_EQ(values[4].Bytes, std::string("x\0", 2)) << "only one NUL is dropped";
 
     FDir.Write("junk.ini", "not a database");
     ScopedEnv junk("USER_INI", (FDir.Path() / "junk.ini").c_str());

@@ -240,18 +240,33 @@ TEST_F(ProfileTest, EmptyValueIsStoredNotDeleted)
     EXPECT_EQ(Query(App, "Key", "default").Bytes, Z(""));
 }
 
+// A value stored by a writer of C strings ends in its terminating NUL, which the count
+// then includes once; any other NUL is part of the value.
 TEST_F(ProfileTest, NulInsideAStoredValueIsKept)
 {
+    struct Case {
+        const char* What;
+        std::string Stored;
+        std::string Expected; // the counted bytes
+    } cases[] = {
+        { "a NUL inside", std::string("abc\0def", 7), std::string("abc\0def\0", 8) },
+        { "stored with its terminating NUL", std::string("/bin/ls\0", 8), std::string("/bin/ls\0", 8) },
+        { "two NULs at the end: one is the terminator", std::string("ab\0\0", 4), std::string("ab\0\0", 4) },
+        { "a NUL alone", std::string(1, '\0'), std::string(1, '\0') },
+        { "400 bytes fill the buffer", std::string(400, 'z'), Z(std::string(255, 'z')) },
+        { "256 bytes with the terminator fill it whole", std::string(255, 'y') + '\0', Z(std::string(255, 'y')) },
+    };
     ASSERT_TRUE(Write("Seed", "x"));
     {
         TRawDatabase raw(FProfile);
-        raw.SetValue(App, "WithNul", std::string("abc\0def", 7));
-        raw.SetValue(App, "Long", std::string(400, 'z'));
+        for (const Case& c : cases)
+            raw.SetValue(App, c.What, c.Stored);
     }
-    TQuery q = Query(App, "WithNul", "default");
-    EXPECT_EQ(q.Count, 8u);
-    EXPECT_EQ(q.Bytes, std::string("abc\0def\0", 8));
-    EXPECT_EQ(Query(App, "Long", "").Count, 256u);
+    for (const Case& c : cases) {
+        TQuery q = Query(App, c.What, "default");
+        EXPECT_EQ(q.Count, c.Expected.size()) << c.What;
+        EXPECT_EQ(q.Bytes, c.Expected) << c.What;
+    }
 }
 
 TEST_F(ProfileTest, SmallBuffersAreNeverOverrun)

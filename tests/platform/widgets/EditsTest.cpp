@@ -40,6 +40,8 @@ struct TMaxLengthRow {
     std::string Expected;
 };
 
+void PrintTo(const TMaxLengthRow& row, std::ostream* out) { *out << row.What; }
+
 class EditMaxLength : public ::testing::TestWithParam<TMaxLengthRow> { };
 
 TEST_P(EditMaxLength, CutsAtBytesOnWholeCharacters)
@@ -49,6 +51,7 @@ TEST_P(EditMaxLength, CutsAtBytesOnWholeCharacters)
     edit->SetMaxLength(row.MaxLength);
     edit->SetText(BoundedString(row.Text));
     EXPECT_EQ(edit->Text().Str(), row.Expected) << row.What;
+    EXPECT_EQ(edit->TextShownFor(BoundedString(row.Text)).Str(), row.Expected) << row.What;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EditMaxLength,
@@ -57,7 +60,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, EditMaxLength,
         TMaxLengthRow { "two-byte letters count twice", 4, "\xC3\xA4\xC3\xB6\xC3\xBC", "\xC3\xA4\xC3\xB6" },
         TMaxLengthRow { "a letter split by the limit is left out", 3, "\xC3\xA4\xC3\xB6", "\xC3\xA4" },
         TMaxLengthRow { "three-byte character at the edge", 5, "ab\xE2\x82\xAC" "c", "ab\xE2\x82\xAC" },
-        TMaxLengthRow { "0 means the bound of every text", 0, std::string(300, 'a'), std::string(255, 'a') }),
+        TMaxLengthRow { "0 means the bound of every text", 0, std::string(300, 'a'), std::string(255, 'a') },
+        TMaxLengthRow { "a byte that is not UTF-8 counts as its replacement character", 7, "a\xE9\xE9\xE9",
+            "a\xEF\xBF\xBD\xEF\xBF\xBD" },
+        TMaxLengthRow { "bytes that are not UTF-8 fill the field at three bytes each", 0, std::string(100, '\xE9'),
+            [] {
+                std::string shown;
+                for (int i = 0; i < 85; ++i)
+                    shown += "\xEF\xBF\xBD";
+                return shown;
+            }() },
+        TMaxLengthRow { "a text cut inside its last letter leaves the letter out", 0, std::string(254, 'a') + "\xC3",
+            std::string(254, 'a') }),
     [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(Edit, TypingBeyondMaxLengthIsRefused)
@@ -69,6 +83,16 @@ TEST(Edit, TypingBeyondMaxLengthIsRefused)
     EXPECT_EQ(edit->Text(), "a\xC3\xA4");
     line->insert(QStringLiteral("b"));
     EXPECT_EQ(edit->Text(), "a\xC3\xA4");
+
+    // Filled by the program with bytes that show wider than they are, the field is full
+    // and refuses typing at either end.
+    edit->SetMaxLength(0);
+    edit->SetText(BoundedString(std::string(100, '\xE9')));
+    for (int at : { 85, 0 }) {
+        line->setCursorPosition(at);
+        line->insert(QStringLiteral("x"));
+        EXPECT_EQ(line->text(), QString(85, QChar(0xFFFD))) << "typed at " << at;
+    }
 }
 
 struct TPasteRow {
@@ -110,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, EditPaste,
         TPasteRow { "a Unicode line separator ends it", 0, "", 0, 0, "a\xE2\x80\xA8" "b", "a" },
         TPasteRow { "a tab becomes a blank", 0, "", 0, 0, "a\tb", "a b" },
         TPasteRow { "other control characters become blanks", 0, "", 0, 0, "a\x01\x1B" "b", "a  b" },
+        TPasteRow { "C1 control characters become blanks", 0, "", 0, 0, "a\xC2\x80\xC2\x9F\xC2\xA0" "b",
+            "a  \xC2\xA0" "b" },
         TPasteRow { "a paste longer than the limit takes what fits", 5, "", 0, 0, "abcdefgh", "abcde" },
         TPasteRow { "what fits after the text there", 5, "ab", 2, 0, "cdefg", "abcde" },
         TPasteRow { "pasted in the middle, the text after it stays", 6, "abEF", 2, 0, "cdXYZ", "abcdEF" },
