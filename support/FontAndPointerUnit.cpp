@@ -28,16 +28,14 @@ TFont* ScreenFont(const BoundedString& faceName, int pointSize)
 }
 
 // The override size: the text as the platform converts it, or the default for an
-// empty text. Raises EConvertError for a text that is not a usable size; blanks alone
-// are set but hold no number, so they are not usable either.
+// empty text. Raises EConvertError for a text that is not a number; blanks alone are
+// set but hold no number. Any number is handed on: the screen refuses the sizes the
+// toolkit cannot show, and the choice then goes on as for a text that is not a number.
 int OverridePointSize(const BoundedString& sizeText)
 {
     if (sizeText.Empty())
         return DefaultOverridePointSize;
-    const std::int32_t size = StrToInt(sizeText.View());
-    if (size < SmallestOverridePointSize || size > LargestOverridePointSize)
-        throw EConvertError("font size out of range: " + sizeText.Str());
-    return size;
+    return StrToInt(sizeText.View());
 }
 
 TFont* OverrideFont(const TDialogFontSources& sources)

@@ -21,7 +21,8 @@ struct TDialogFontSources {
     BoundedString OverrideName; // empty when not set
     BoundedString OverrideSize; // empty when not set
     bool DoubleByte = false;    // the application object's double-byte flag
-    // The font of that face and size, or nullptr when there is no such face.
+    // The font of that face and size, or nullptr when there is no such face or the
+    // size is one the screen refuses.
     std::function<TFont*(const BoundedString& faceName, int pointSize)> FindFont;
     std::function<TFont*()> DefaultFont;
 };
@@ -32,10 +33,6 @@ TFont* ChooseDialogFont(const TDialogFontSources& sources);
 // The size taken when RVK_OVERRIDE_FONT_NAME is set and RVK_OVERRIDE_FONT_SIZE is
 // empty or not set: the size of the system's own dialog faces.
 constexpr int DefaultOverridePointSize = 9;
-// Override sizes outside this range are ignored like a size that is not a number:
-// the toolkit would try to render glyphs of any size it is given.
-constexpr int SmallestOverridePointSize = 1;
-constexpr int LargestOverridePointSize = 72;
 
 // The link pointer, from the unit's initialisation to its exit procedure; nullptr
 // outside that time.

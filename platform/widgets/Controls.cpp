@@ -1251,7 +1251,9 @@ const TStrings& TScreen::Fonts()
 
 TFont* TScreen::GetFontFromPointSize(const BoundedString& faceName, int pointSize)
 {
-    if (Fonts().IndexOf(faceName.View()) < 0)
+    // The toolkit keeps its previous size when asked for one of 0 or less, so the
+    // font would not be the one asked for; callers fall through to their next choice.
+    if (pointSize <= 0 || Fonts().IndexOf(faceName.View()) < 0)
         return nullptr;
     return SharedFont(faceName, pointSize);
 }

@@ -366,7 +366,8 @@ public:
     // The face names the desktop offers.
     const TStrings& Fonts();
     // The font of that face (one of Fonts, any case) and point size; the same object
-    // for the same request. Nothing for a face the desktop does not have.
+    // for the same request. Nothing for a face the desktop does not have, nor for a
+    // size of 0 or less, which the toolkit refuses.
     TFont* GetFontFromPointSize(const BoundedString& faceName, int pointSize);
     TFont* DefaultFont();
 

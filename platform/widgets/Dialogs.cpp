@@ -10,10 +10,15 @@
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/StdCtrls.h"
 
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
@@ -94,16 +99,12 @@ private:
 };
 
 // The toolkit sizes the columns of its detail view for short English texts, so a size
-// such as "519.0 KiB", most file types and most translated headers showed cut. Once a
-// directory is listed, every column after the name's is widened to show its header and
-// the rows listed, and the dialog grows (within the screen, about its centre) so that
-// all of them show.
-void FitFileColumns(QFileDialog& dialog)
+// such as "519.0 KiB", most file types and most translated headers showed cut. Every
+// column after the name's is widened to show its header and, once a directory is
+// listed, the rows listed. Answers how many pixels the view then lacks to show them all.
+int WidenFileColumns(QTreeView& view, bool listed)
 {
-    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!view)
-        return;
-    QHeaderView* header = view->header();
+    QHeaderView* header = view.header();
     int last = -1;
     for (int i = 0; i < header->count(); ++i)
         if (!header->isSectionHidden(header->logicalIndex(i)))
@@ -115,22 +116,85 @@ void FitFileColumns(QFileDialog& dialog)
             continue;
         int wanted = header->sectionSize(column);
         if (i > 0)
-            wanted = std::max({ header->sectionSizeHint(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column), 0 });
+            wanted = std::max(header->sectionSizeHint(column),
+                listed ? static_cast<QAbstractItemView&>(view).sizeHintForColumn(column) : 0);
         // A last column that stretches over what is left needs only its own width.
         bool stretches = column == last && header->stretchLastSection();
         if (!stretches && wanted > header->sectionSize(column))
             header->resizeSection(column, wanted);
         needed += stretches ? wanted : header->sectionSize(column);
     }
-    int missing = needed - view->viewport()->width();
+    return needed - view.viewport()->width();
+}
+
+// The dialog's width once the view has Missing pixels more, within the screen.
+int WidthWithColumns(const QFileDialog& dialog, int missing)
+{
+    QScreen* screen = dialog.screen();
+    int width = dialog.width() + missing;
+    return screen ? std::min(width, screen->availableGeometry().width()) : width;
+}
+
+// Once a directory is listed, the dialog grows about its centre (within the screen) so
+// that every column shows.
+void FitFileColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    int missing = view ? WidenFileColumns(*view, true) : 0;
     QScreen* screen = dialog.screen();
     if (missing <= 0 || !screen)
         return;
     QRect available = screen->availableGeometry();
     QRect frame = dialog.geometry();
-    int width = std::min(frame.width() + missing, available.width());
+    int width = WidthWithColumns(dialog, missing);
     int left = std::clamp(frame.left() - (width - frame.width()) / 2, available.left(), available.right() + 1 - width);
     dialog.setGeometry(left, frame.top(), width, frame.height());
+}
+
+// The toolkit opens its window narrower than its own columns, which left the last header
+// cut until a directory had been listed and the window then widened. The columns are
+// fitted once more as the window is about to be shown, its layout done, so that it opens
+// at the width its headers need. Only the size is set: a dialog that has been moved is
+// no longer centred by the toolkit.
+class TFitColumnsOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(watched);
+        if (event->type() != QEvent::Show || !dialog)
+            return false;
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        int missing = view ? WidenFileColumns(*view, false) : 0;
+        if (missing > 0)
+            dialog->resize(WidthWithColumns(*dialog, missing), dialog->height());
+        return false;
+    }
+};
+
+// The toolkit names its accept button "Open" while a directory is picked (pressing it
+// then enters the directory), and keeps that name when a file is clicked after it. What
+// is picked changes through the name field or the views' selection, and their notices
+// reach this after the toolkit's own handlers, so the name is put back there.
+void KeepAcceptName(QFileDialog& dialog, const QString& name)
+{
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    if (!box)
+        return;
+    QPushButton* button
+        = box->button(dialog.acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+    if (!button)
+        return;
+    auto restore = [button, name] {
+        if (button->text() != name)
+            button->setText(name);
+    };
+    if (auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QObject::connect(nameEdit, &QLineEdit::textChanged, button, restore);
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); view && view->selectionModel())
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, button, restore);
 }
 
 bool RunQtFileDialog(const TFileDialogSetup& setup, std::string& chosen)
@@ -168,6 +232,10 @@ bool RunQtFileDialog(const TFileDialogSetup& setup, std::string& chosen)
         dialog.selectFile(ToQString(setup.FileName));
     if (auto* model = dialog.findChild<QFileSystemModel*>())
         QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, [&dialog] { FitFileColumns(dialog); });
+    dialog.installEventFilter(new TFitColumnsOnShow(&dialog));
+    // After the proxy model, which brings a selection model of its own.
+    if (!setup.OkName.Empty())
+        KeepAcceptName(dialog, MnemonicToQt(setup.OkName.View()));
     if (ExecToolkitDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     chosen = FromQString(dialog.selectedFiles().first());

@@ -87,10 +87,15 @@ const FontCase FontCases[] = {
         { "Override 9" } },
     { "override size not a number", "Override", "12pt", false, AllFaces, "WarpSans", 9, { "WarpSans 9" } },
     { "override size of blanks only", "Override", "   ", false, AllFaces, "WarpSans", 9, { "WarpSans 9" } },
-    { "override size zero", "Override", "0", false, AllFaces, "WarpSans", 9, { "WarpSans 9" } },
-    { "override size negative", "Override", "-12", false, AllFaces, "WarpSans", 9, { "WarpSans 9" } },
-    { "override size far too large", "Override", "2000000000", false, AllFaces, "WarpSans", 9, { "WarpSans 9" } },
-    { "override size largest allowed", "Override", "72", false, AllFaces, "Override", 72, { "Override 72" } },
+    { "override size zero is refused by the screen", "Override", "0", false, AllFaces, "WarpSans", 9,
+        { "Override 0", "WarpSans 9" } },
+    { "override size negative is refused by the screen", "Override", "-12", false, AllFaces, "WarpSans", 9,
+        { "Override -12", "WarpSans 9" } },
+    { "override size of one point", "Override", "1", false, AllFaces, "Override", 1, { "Override 1" } },
+    { "override size beyond the usual sizes", "Override", "100", false, AllFaces, "Override", 100,
+        { "Override 100" } },
+    { "override size of the largest number", "Override", "2147483647", false, AllFaces, "Override", 2147483647,
+        { "Override 2147483647" } },
     { "override face missing", "Missing", "12", false, AllFaces, "WarpSans", 9, { "Missing 12", "WarpSans 9" } },
     { "size without a name is not looked at", "", "not a number", false, { "Helv" }, "Helv", 8, UsualOrder },
 };
@@ -124,17 +129,57 @@ bool ScreenHasAnySystemFace()
     return false;
 }
 
-TEST(GetDefaultDialogFont, OverrideFromTheEnvironment)
+struct EnvironmentSizeCase {
+    const char* What;
+    const char* Size;
+    int PointSize; // 0: the override is dropped and the usual choice answers
+};
+
+const EnvironmentSizeCase EnvironmentSizeCases[] = {
+    { "a usual size", "12", 12 },
+    { "blanks around the number", " 12 ", 12 },
+    { "hexadecimal", "$10", 16 },
+    { "one point", "1", 1 },
+    { "a heading size", "100", 100 },
+    { "larger than any screen line", "500", 500 },
+    { "zero is refused by the toolkit", "0", 0 },
+    { "a negative size is refused by the toolkit", "-3", 0 },
+    { "not a number", "twelve", 0 },
+};
+
+void PrintTo(const EnvironmentSizeCase& c, std::ostream* out)
 {
+    *out << c.What;
+}
+
+class GetDefaultDialogFontSize : public ::testing::TestWithParam<EnvironmentSizeCase> { };
+
+// The whole way from the environment through the screen's fonts, with a face this
+// machine has.
+TEST_P(GetDefaultDialogFontSize, OverrideTakesEverySizeTheToolkitTakes)
+{
+    const EnvironmentSizeCase& c = GetParam();
     ASSERT_GE(Screen().Fonts().IndexOf("DejaVu Sans"), 0) << "the test wants a face this machine has";
+    TFont* usual = nullptr;
+    {
+        ScopedEnv name("RVK_OVERRIDE_FONT_NAME", nullptr);
+        usual = GetDefaultDialogFont();
+    }
     ScopedEnv name("RVK_OVERRIDE_FONT_NAME", "DejaVu Sans");
-    ScopedEnv size("RVK_OVERRIDE_FONT_SIZE", "12");
+    ScopedEnv size("RVK_OVERRIDE_FONT_SIZE", c.Size);
     TFont* font = GetDefaultDialogFont();
     ASSERT_NE(font, nullptr);
+    if (c.PointSize == 0) {
+        EXPECT_EQ(font, usual) << "the override is dropped without a word";
+        return;
+    }
     EXPECT_EQ(font->FaceName(), "DejaVu Sans");
-    EXPECT_EQ(font->PointSize(), 12);
+    EXPECT_EQ(font->PointSize(), c.PointSize);
     EXPECT_EQ(GetDefaultDialogFont(), font) << "the screen keeps and hands out the same font";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GetDefaultDialogFontSize, ::testing::ValuesIn(EnvironmentSizeCases),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(GetDefaultDialogFont, WithoutTheSystemFacesTheScreenDefaultAnswers)
 {

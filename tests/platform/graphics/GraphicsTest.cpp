@@ -331,6 +331,10 @@ TEST(GraphicsTest, ScreenFontsAreSharedPerFaceAndSize)
     EXPECT_GT(Screen().Fonts().Count(), 0);
     EXPECT_EQ(Screen().GetFontFromPointSize("No Such Face At All", 10), nullptr)
         << "a face the desktop lacks answers nothing, so callers can fall through";
+    for (int refused : { 0, -3 })
+        EXPECT_EQ(Screen().GetFontFromPointSize("DejaVu Sans", refused), nullptr)
+            << refused << " points is a size the toolkit refuses";
+    EXPECT_EQ(Screen().GetFontFromPointSize("DejaVu Sans", 500)->PointSize(), 500) << "a large size is kept";
 }
 
 } // namespace

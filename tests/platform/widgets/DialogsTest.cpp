@@ -11,12 +11,19 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLibraryInfo>
-#include <QTreeView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QTreeView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -303,5 +310,252 @@ TEST(FileDialogOnScreen, SpeaksTheLanguageOfTheLocale)
     EXPECT_EQ(texts[QFileDialog::FileType], QStringLiteral("Dateien des Typs:"));
     EXPECT_EQ(texts[QFileDialog::Reject], QStringLiteral("Abbrechen"));
 }
+
+} // namespace
+
+namespace {
+
+// Clicks Point of Widget with the left button (twice for a double click), handing each
+// press and release to its window as the window system does. Separate calls are far
+// apart in time, so that two clicks never make a double click.
+void ClickAt(QWidget& widget, QPoint point, bool twice = false)
+{
+    static quint64 clock = 50000000;
+    clock += 10000;
+    QWidget* window = widget.window();
+    QPointF inWindow = widget.mapTo(window, point);
+    QPointF global = window->mapToGlobal(inWindow);
+    std::vector<std::pair<QEvent::Type, Qt::MouseButtons>> steps = {
+        { QEvent::MouseButtonPress, Qt::LeftButton },
+        { QEvent::MouseButtonRelease, Qt::NoButton },
+    };
+    if (twice) {
+        steps.insert(steps.end(), { { QEvent::MouseButtonPress, Qt::LeftButton },
+                                      { QEvent::MouseButtonDblClick, Qt::LeftButton },
+                                      { QEvent::MouseButtonRelease, Qt::NoButton } });
+    }
+    for (const auto& [type, buttons] : steps) {
+        QMouseEvent event(type, inWindow, inWindow, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        event.setTimestamp(clock += 10);
+        QApplication::sendEvent(window->windowHandle(), &event);
+    }
+}
+
+QPushButton* AcceptButton(QFileDialog& dialog)
+{
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    if (!box)
+        return nullptr;
+    for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            return qobject_cast<QPushButton*>(button);
+    return nullptr;
+}
+
+// The row of the detail view that shows Name, once the listing holds it.
+QModelIndex ListedRow(QTreeView& view, const QString& name)
+{
+    QAbstractItemModel* model = view.model();
+    for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+        QModelIndex index = model->index(row, 0, view.rootIndex());
+        if (index.data().toString() == name)
+            return index;
+    }
+    return {};
+}
+
+// Types Text into the widget that has the keyboard in Window, key by key through the
+// window, after Ctrl+A so that the text replaces what the field held.
+void TypeReplacing(QWidget& window, const QString& text)
+{
+    auto send = [&window](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& typed) {
+        QKeyEvent event(type, key, modifiers, typed);
+        QApplication::sendEvent(window.windowHandle(), &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString());
+    send(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QString());
+    for (QChar c : text) {
+        int key = c.toUpper().unicode();
+        send(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        send(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    }
+}
+
+enum class TPick { Nothing, Click, Type, DoubleClick };
+
+struct TPickRow {
+    const char* What;
+    TPick How;
+    const char* Name; // listed in the detail view (clicked) or typed into the name field
+};
+
+const TPickRow PickRows[] = {
+    { "nothing picked yet", TPick::Nothing, "" },
+    { "a program clicked", TPick::Click, "WEBVIEW.EXE" },
+    { "a directory clicked", TPick::Click, "tools" },
+    { "a program clicked after the directory", TPick::Click, "WEBVIEW.EXE" },
+    { "a directory's name typed", TPick::Type, "tools" },
+    { "a program's name typed after it", TPick::Type, "WEBVIEW.EXE" },
+    { "a directory entered with a double click", TPick::DoubleClick, "tools" },
+    { "a program clicked in the directory entered", TPick::Click, "INNER.EXE" },
+};
+
+// The toolkit's dialog called its accept button "Open" once a directory had been picked,
+// and kept that name for the files picked after it, whatever the program had named it.
+TEST(FileDialogOnScreen, AcceptButtonKeepsItsNameWhateverIsPicked)
+{
+    TempDir dir;
+    dir.Write("WEBVIEW.EXE", "MZ");
+    dir.Write("tools/INNER.EXE", "MZ");
+    std::unique_ptr<TSystemOpenDialog> dialog(Create<TSystemOpenDialog>(nullptr));
+    dialog->SetFilter("Programs (*.exe)|*.exe|All files (*)|*");
+    dialog->SetFileName(BoundedString((dir.Path() / "*.exe").string()));
+    dialog->OkName = "~Select";
+
+    std::vector<std::pair<const char*, QString>> seen;
+    OnShownFileDialog("reject", [&](QFileDialog& shown) {
+        QPushButton* accept = AcceptButton(shown);
+        auto* view = shown.findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* nameEdit = shown.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(accept, nullptr);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(nameEdit, nullptr);
+        for (const TPickRow& row : PickRows) {
+            QString name = QString::fromLatin1(row.Name);
+            if (row.How == TPick::Click || row.How == TPick::DoubleClick) {
+                QModelIndex index;
+                EXPECT_TRUE(TestWaitUntil([&] { return (index = ListedRow(*view, name)).isValid(); }, 20000))
+                    << row.What << ": " << row.Name << " is listed";
+                ClickAt(*view->viewport(), view->visualRect(index).center(), row.How == TPick::DoubleClick);
+                if (row.How == TPick::Click)
+                    EXPECT_EQ(view->currentIndex(), index) << row.What << ": the click reached the row";
+                else
+                    EXPECT_EQ(shown.directory().dirName(), name) << row.What << ": the directory is entered";
+            } else if (row.How == TPick::Type) {
+                ClickAt(*nameEdit, nameEdit->rect().center());
+                TypeReplacing(shown, name);
+                EXPECT_EQ(nameEdit->text(), name) << row.What << ": the keys reached the field";
+            }
+            seen.emplace_back(row.What, accept->text());
+        }
+        std::string path = (ArtifactDir() / "file-dialog-picked.png").string();
+        EXPECT_TRUE(shown.grab().save(QString::fromStdString(path))) << path;
+    });
+    EXPECT_FALSE(dialog->Execute());
+    ASSERT_EQ(seen.size(), std::size(PickRows));
+    for (const auto& [what, text] : seen)
+        EXPECT_EQ(FromQString(text), "&Select") << what;
+}
+
+// Watches the file dialog as the user sees it: its place and whether every header shows
+// whole at its first paint, each resize after that, and the directories read.
+class TFileDialogWatcher : public QObject {
+public:
+    TFileDialogWatcher() { qApp->installEventFilter(this); }
+    ~TFileDialogWatcher() override { qApp->removeEventFilter(this); }
+
+    int FirstPaintWidth = 0;
+    QRect FirstPaintFrame;
+    QStringList CutHeadersAtFirstPaint;
+    std::vector<int> LaterWidths;
+    QStringList Listed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(watched);
+        if (!dialog)
+            return false;
+        if (event->type() == QEvent::Show && !FWatching) {
+            FWatching = true;
+            if (auto* model = dialog->findChild<QFileSystemModel*>())
+                connect(model, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { Listed << path; });
+        } else if (event->type() == QEvent::Paint && FirstPaintWidth == 0) {
+            FirstPaintWidth = dialog->width();
+            FirstPaintFrame = dialog->frameGeometry();
+            CutHeadersAtFirstPaint = CutHeaders(*dialog);
+        } else if (event->type() == QEvent::Resize && FirstPaintWidth != 0) {
+            LaterWidths.push_back(dialog->width());
+        }
+        return false;
+    }
+
+private:
+    // The headers of the detail view that show narrower than the toolkit says their
+    // text needs, within the part of the view that is on the screen.
+    static QStringList CutHeaders(QFileDialog& dialog)
+    {
+        auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view)
+            return { QStringLiteral("(no detail view)") };
+        QHeaderView* header = view->header();
+        QStringList cut;
+        for (int column = 0; column < header->count(); ++column) {
+            int shown = std::min(header->sectionSize(column),
+                view->viewport()->width() - header->sectionViewportPosition(column));
+            if (!header->isSectionHidden(column) && shown < header->sectionSizeHint(column))
+                cut << header->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        return cut;
+    }
+
+    bool FWatching = false;
+};
+
+struct TOpeningRow {
+    const char* What;
+    const char* Locale; // the toolkit's texts, "C" for its own English ones
+    const char* Picture;
+};
+
+void PrintTo(const TOpeningRow& row, std::ostream* out)
+{
+    *out << row.What;
+}
+
+class FileDialogOpening : public ::testing::TestWithParam<TOpeningRow> { };
+
+// Opened on an empty folder the dialog came up too narrow for its last header, cut to
+// one letter, and widened itself once the folder had been read.
+TEST_P(FileDialogOpening, OpensWideEnoughForEveryHeaderAndKeepsItsWidth)
+{
+    const TOpeningRow& row = GetParam();
+    if (std::string(row.Locale) != "C") {
+        std::string translations = FromQString(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        std::string file = "qtbase_" + std::string(row.Locale).substr(0, 2) + ".qm";
+        if (!std::filesystem::exists(translations + "/" + file))
+            GTEST_SKIP() << "the toolkit's " << file << " is not installed in " << translations;
+        ASSERT_TRUE(LoadToolkitTranslations(row.Locale));
+    }
+    TempDir dir;
+    std::unique_ptr<TSystemOpenDialog> dialog(Create<TSystemOpenDialog>(nullptr));
+    dialog->SetFilter("Programs (*.exe)|*.exe|All files (*)|*");
+    dialog->SetFileName(BoundedString((dir.Path() / "*.exe").string()));
+    dialog->OkName = "~Select";
+    TFileDialogWatcher watcher;
+    OnShownFileDialog("reject", [&](QFileDialog& shown) {
+        QString folder = QString::fromStdString(dir.Path().string());
+        EXPECT_TRUE(TestWaitUntil([&] { return watcher.Listed.contains(folder); }, 20000)) << "the folder is read";
+        TestProcessEvents();
+        std::string path = (ArtifactDir() / row.Picture).string();
+        EXPECT_TRUE(shown.grab().save(QString::fromStdString(path))) << path;
+    });
+    EXPECT_FALSE(dialog->Execute());
+    LoadToolkitTranslations("C");
+    ASSERT_NE(watcher.FirstPaintWidth, 0) << "the dialog was painted";
+    EXPECT_EQ(FromQString(watcher.CutHeadersAtFirstPaint.join(QStringLiteral(", "))), "")
+        << "headers cut when the dialog was first seen";
+    for (int width : watcher.LaterWidths)
+        EXPECT_EQ(width, watcher.FirstPaintWidth) << "the width changed after the dialog was first seen";
+    // Nothing opened it, so the toolkit centres it on the screen, as it does any dialog.
+    QRect screen = QApplication::primaryScreen()->availableGeometry();
+    ASSERT_LE(watcher.FirstPaintFrame.width(), screen.width());
+    EXPECT_NEAR(watcher.FirstPaintFrame.center().x(), screen.center().x(), 1) << "opened centred";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FileDialogOpening,
+    ::testing::Values(TOpeningRow { "the toolkit's own English texts", "C", "file-dialog.png" },
+        TOpeningRow { "German texts, whose headers are longer", "de_DE", "file-dialog-de-empty.png" }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 } // namespace
