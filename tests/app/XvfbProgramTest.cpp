@@ -251,6 +251,45 @@ protected:
         return RunChild("DISPLAY=" + FDisplay + " timeout 120 xdotool " + arguments + " 2>/dev/null");
     }
 
+    // A property of the window, as the display holds it (xprop's text).
+    std::string Property(const std::string& window, const std::string& name) const
+    {
+        return RunChild("DISPLAY=" + FDisplay + " timeout 120 xprop -id " + window + " " + name + " 2>/dev/null")
+            .Output;
+    }
+
+    // The window's size as the display server has it ("400x342"), whatever the program
+    // believes; empty when the window is gone.
+    std::string SizeOnScreen(const std::string& window) const
+    {
+        std::string geometry = Xdotool("getwindowgeometry " + window).Output;
+        std::size_t at = geometry.find("Geometry: ");
+        return at == std::string::npos ? std::string() : FirstLine(geometry.substr(at + 10));
+    }
+
+    // Waits until the display server has the window at that size, asking it again and
+    // again; False when the guard passes first.
+    bool WaitForSizeOnScreen(const std::string& window, const std::string& size) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + Guard;
+        while (SizeOnScreen(window) != size)
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+        return true;
+    }
+
+    // A picture of the whole screen, taken from outside the program, saved under Name in
+    // the artifacts.
+    TTestImage ScreenPicture(const std::string& name) const
+    {
+        fs::path shot = ArtifactDir() / name;
+        fs::remove(shot);
+        TChildResult taken = RunChild("DISPLAY=" + FDisplay + " QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "
+            + ShellQuote((HelperDir() / "screen_picture").string()) + " " + ShellQuote(shot.string()));
+        std::cout << "screenshot: " << shot.string() << std::endl;
+        return taken.Output == "saved\n" ? LoadTestImage(shot.string()) : TTestImage();
+    }
+
     TempDir FDir;
     TBackgroundChild FServer;
     TBackgroundChild FProgram;
@@ -470,6 +509,106 @@ TEST_F(XvfbProgramTest, EndingTheProgramAfterAnErrorExitsNonZero)
     ASSERT_FALSE(WaitForNewFocusedWindow("Critical Error", seen).empty());
     ASSERT_EQ(Xdotool("key --clearmodifiers alt+y").ExitCode, 0);
     EXPECT_EQ(FProgram.Finish(), 1);
+}
+
+// With no window manager any client may resize the window; it takes its size back, on
+// the display server too, and goes on answering.
+TEST_F(XvfbProgramTest, TheWindowTakesItsSizeBackWithoutAWindowManager)
+{
+    std::string window = StartProgramWindow();
+    ASSERT_FALSE(window.empty()) << "the program did not come up";
+    ASSERT_EQ(SizeOnScreen(window), "400x342");
+    // xdotool waits for the server to have done it before it ends.
+    ASSERT_EQ(Xdotool("windowsize " + window + " 600 500").ExitCode, 0);
+    EXPECT_TRUE(WaitForSizeOnScreen(window, "400x342")) << "the window stays " << SizeOnScreen(window);
+    ASSERT_EQ(Xdotool("windowfocus --sync " + window).ExitCode, 0);
+    ASSERT_EQ(Xdotool("key Escape").ExitCode, 0);
+    EXPECT_EQ(FProgram.Finish(), 0);
+}
+
+// The program on a display managed by a window manager (openbox). Skipped where openbox,
+// wmctrl or xprop is missing.
+class XvfbWindowManagerTest : public XvfbProgramTest {
+protected:
+    void SetUp() override
+    {
+        XvfbProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!HaveCommand("openbox") || !HaveCommand("wmctrl") || !HaveCommand("xprop"))
+            GTEST_SKIP() << "openbox, wmctrl or xprop is not installed";
+        // Openbox runs its start-up command once it manages the screen; it also says on
+        // its output what it misses of the desktop's menus.
+        ASSERT_TRUE(FWindowManager.Spawn("DISPLAY=" + FDisplay + " exec openbox --startup 'echo ready' 2>/dev/null"));
+        ASSERT_TRUE(FWindowManager.WaitFor("ready")) << "openbox did not come up";
+    }
+
+    // Waits until the window manager has handled every request sent to it before: it
+    // handles them in order, so once a later one shows on the window, the earlier ones
+    // are done. The later one puts the window above the others, or back.
+    bool WaitForWindowManager(const std::string& window)
+    {
+        FAbove = !FAbove;
+        if (RunChild("DISPLAY=" + FDisplay + " timeout 120 wmctrl -i -r " + window + " -b "
+                + (FAbove ? "add" : "remove") + ",above")
+                .ExitCode
+            != 0)
+            return false;
+        const auto deadline = std::chrono::steady_clock::now() + Guard;
+        while ((Property(window, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE") != std::string::npos) != FAbove)
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+        return true;
+    }
+
+    TBackgroundChild FWindowManager;
+    bool FAbove = false;
+};
+
+struct TSizeRequest {
+    const char* What;
+    // The command line after DISPLAY=..., with W for the window.
+    const char* Command;
+};
+
+// The window tells the window manager that its size is fixed, so that it offers neither
+// resizing nor maximising, and a request for either leaves the window at 400 x 342 where
+// it stands, painted as before. Minimising still works.
+TEST_F(XvfbWindowManagerTest, TheWindowKeepsItsSizeAndCanBeMinimised)
+{
+    std::string window = StartProgramWindow();
+    ASSERT_FALSE(window.empty()) << "the program did not come up";
+    std::string hints = Property(window, "WM_NORMAL_HINTS");
+    EXPECT_NE(hints.find("program specified minimum size: 400 by 342"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("program specified maximum size: 400 by 342"), std::string::npos) << hints;
+    std::string actions = Property(window, "_NET_WM_ALLOWED_ACTIONS");
+    for (const char* offered : { "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE" })
+        EXPECT_NE(actions.find(offered), std::string::npos) << actions;
+    for (const char* refused : { "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT" })
+        EXPECT_EQ(actions.find(refused), std::string::npos) << actions;
+
+    const TSizeRequest requests[] = {
+        { "maximise", "wmctrl -i -r W -b add,maximized_vert,maximized_horz" },
+        { "resize", "xdotool windowsize W 600 500" },
+    };
+    for (const TSizeRequest& request : requests) {
+        SCOPED_TRACE(request.What);
+        std::string command = request.Command;
+        command.replace(command.find('W'), 1, window);
+        ASSERT_EQ(RunChild("DISPLAY=" + FDisplay + " timeout 120 " + command).ExitCode, 0);
+        ASSERT_TRUE(WaitForWindowManager(window));
+        EXPECT_EQ(SizeOnScreen(window), "400x342");
+        EXPECT_EQ(Property(window, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
+        ExpectMainWindowAsAUserSeesIt(ScreenPicture("brelvanite-openbox-" + std::string(request.What) + ".png"));
+    }
+
+    ASSERT_EQ(Xdotool("windowminimize --sync " + window).ExitCode, 0);
+    EXPECT_NE(Property(window, "WM_STATE").find("Iconic"), std::string::npos) << "not minimised";
+    ASSERT_EQ(Xdotool("windowactivate --sync " + window).ExitCode, 0);
+    EXPECT_EQ(SizeOnScreen(window), "400x342");
+    ASSERT_TRUE(WaitForInputFocus(window));
+    ASSERT_EQ(Xdotool("key Escape").ExitCode, 0);
+    EXPECT_EQ(FProgram.Finish(), 0);
 }
 
 struct TNoDisplayRow {
