@@ -13,6 +13,7 @@
 // the exit procedures ran. With no display to open (neither QT_QPA_PLATFORM nor DISPLAY
 // nor WAYLAND_DISPLAY set) it says so on the error stream and answers 1 at once, before
 // the block runs.
+// The toolkit is handed the program's name alone, whatever the command line holds.
 //
 // Two environment variables let a test watch a program started as a user starts it:
 // BRELVANITE_REPORT_FIRST_PAINT (any value) prints the line "first-paint" on the

@@ -166,12 +166,13 @@ protected:
 
     fs::path Profile() const { return FDir.Path() / "p.db"; }
 
-    // Starts Program on the display (after Environment, with whatever Prefix sets) and
-    // waits for its first paint; False when it ended or the guard passed first.
-    bool StartProgram(TBackgroundChild& program, const std::string& prefix = {})
+    // Starts Program on the display (after Environment, with whatever Prefix sets, and
+    // the shell words Arguments after its name) and waits for its first paint; False
+    // when it ended or the guard passed first.
+    bool StartProgram(TBackgroundChild& program, const std::string& prefix = {}, const std::string& arguments = {})
     {
         return program.Spawn(Environment() + prefix + "BRELVANITE_REPORT_FIRST_PAINT=1 exec "
-                   + ShellQuote(ProgramPath().string()))
+                   + ShellQuote(ProgramPath().string()) + (arguments.empty() ? "" : " " + arguments))
             && program.WaitFor("first-paint");
     }
 
@@ -509,6 +510,72 @@ TEST_F(XvfbProgramTest, EndingTheProgramAfterAnErrorExitsNonZero)
     ASSERT_FALSE(WaitForNewFocusedWindow("Critical Error", seen).empty());
     ASSERT_EQ(Xdotool("key --clearmodifiers alt+y").ExitCode, 0);
     EXPECT_EQ(FProgram.Finish(), 1);
+}
+
+// A display number that no server answers on this machine: no socket and no lock.
+std::string UnservedDisplay()
+{
+    for (int number = 1234;; ++number)
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(number))
+            && !fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+            return ":" + std::to_string(number);
+}
+
+// Where two pictures of the screen differ: empty when they are alike, else the count of
+// pixels that differ and the first of them.
+std::string PictureDifference(const TTestImage& picture, const TTestImage& reference)
+{
+    if (picture.Width() != reference.Width() || picture.Height() != reference.Height())
+        return "a picture of " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if (picture.Pixel(x, y) != reference.Pixel(x, y) && count++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y);
+    return count == 0 ? std::string() : std::to_string(count) + " pixels, the first at " + first;
+}
+
+// Words on the command line that the toolkit would take as its own options.
+struct TArgumentsRow {
+    const char* What;
+    std::string Arguments;
+};
+
+// The program reads no arguments: started with any, it shows the very window it shows
+// without, on the display the environment names, under its own title.
+TEST_F(XvfbProgramTest, TheProgramReadsNoArguments)
+{
+    const TArgumentsRow rows[] = {
+        { "without arguments", "" },
+        { "a mirrored layout asked for", "-reverse" },
+        { "another display named", "-display " + UnservedDisplay() },
+        { "an invisible platform named", "-platform offscreen" },
+        { "another title given", "-qwindowtitle Other" },
+    };
+    TTestImage reference;
+    for (const TArgumentsRow& row : rows) {
+        SCOPED_TRACE(row.What);
+        fs::path shot = ArtifactDir() / ("brelvanite-arguments-" + TestNameOf(row.What) + ".png");
+        fs::remove(shot);
+        TBackgroundChild program;
+        if (!StartProgram(program, "BRELVANITE_SCREENSHOT=" + ShellQuote(shot.string()) + " ", row.Arguments)
+            || !program.WaitFor("screenshot saved")) {
+            ADD_FAILURE() << "the program ended or hung before its window was painted";
+            continue;
+        }
+        TTestImage picture = LoadTestImage(shot.string());
+        if (row.Arguments.empty()) {
+            ExpectMainWindowAsAUserSeesIt(picture);
+            reference = std::move(picture);
+        } else {
+            EXPECT_EQ(PictureDifference(picture, reference), "") << "the window differs from the one without arguments";
+        }
+        EXPECT_FALSE(MainWindow().empty()) << "no window titled Brelvanar on the display";
+        // Ended before the next starts, so that the next picture shows its window alone.
+        program.Kill(SIGTERM);
+        program.Finish();
+    }
 }
 
 // With no window manager any client may resize the window; it takes its size back, on
