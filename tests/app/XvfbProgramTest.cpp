@@ -680,28 +680,39 @@ TEST_F(XvfbWindowManagerTest, TheWindowKeepsItsSizeAndCanBeMinimised)
 
 struct TNoDisplayRow {
     const char* What;
-    const char* Environment;
+    // Set after every variable that names a display or platform is taken away.
+    std::string Environment;
+    // How the reason after "no display could be opened: " ends.
+    std::string Reason;
 };
 
-// With no display to open the program says so and ends at once, instead of running on
-// an invisible platform where nobody can close it.
+// With no display to open, named or not, the program says so and why on the error stream
+// and ends at once with exit code 1, instead of running on an invisible platform where
+// nobody can close it, or aborting with the toolkit's advice to reinstall it.
 TEST(ProgramWithoutDisplay, SaysSoAndEndsAtOnce)
 {
     if (!fs::exists(ProgramPath()))
         GTEST_SKIP() << "the program is not built at " << ProgramPath();
+    const std::string unserved = UnservedDisplay();
     const TNoDisplayRow rows[] = {
-        { "DISPLAY not set", "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" },
-        { "DISPLAY empty", "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=" },
+        { "DISPLAY not set", "", "DISPLAY is not set" },
+        { "DISPLAY empty", "DISPLAY=", "DISPLAY is not set" },
+        { "a display nobody serves", "DISPLAY=" + unserved, "cannot connect to X display " + unserved },
+        // Where the toolkit has a Wayland platform it cannot connect either; then it tries X.
+        { "a Wayland display without a compositor", "WAYLAND_DISPLAY=brelvanite-nobody", "DISPLAY is not set" },
+        { "the X platform asked for without X", "QT_QPA_PLATFORM=xcb", "DISPLAY is not set" },
     };
     TempDir dir;
     for (const TNoDisplayRow& row : rows) {
         SCOPED_TRACE(row.What);
-        TChildResult result = RunChild(std::string(row.Environment) + " USER_INI="
-            + ShellQuote((dir.Path() / "p.db").string()) + " timeout 60 " + ShellQuote(ProgramPath().string())
-            + " 2>&1; echo exit $?");
-        EXPECT_NE(result.Output.find("no display could be opened"), std::string::npos) << result.Output;
-        EXPECT_EQ(result.Output.find("exit 0"), std::string::npos) << result.Output;
-        EXPECT_EQ(result.Output.find("exit 124"), std::string::npos) << "still running at the deadline";
+        TChildResult result = RunChild("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "
+            + row.Environment + " USER_INI=" + ShellQuote((dir.Path() / "p.db").string()) + " timeout 60 "
+            + ShellQuote(ProgramPath().string()) + " 2>&1 >/dev/null");
+        const std::string said = "brelvanite: no display could be opened: ";
+        EXPECT_TRUE(result.Output.starts_with(said) && result.Output.ends_with(row.Reason + "\n")
+            && result.Output.find('\n') == result.Output.size() - 1)
+            << result.Output;
+        EXPECT_EQ(result.ExitCode, 1) << "124 means still running at the deadline";
         EXPECT_FALSE(fs::exists(dir.Path() / "p.db"));
     }
 }
