@@ -202,6 +202,17 @@ TEST(Application, EndingTheProgramFromTheBoxAsksNothingMore)
             answerer.Ticked();
             throw Exception("the timer failed");
         };
+        // A guard, should no box ever come or be answered: it ends everything.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "the program did not end";
+            timer->SetEnabled(false);
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->reject();
+            app.Terminate();
+        });
+        guard.start(120000);
         timer->SetEnabled(true);
         app.Run();
         EXPECT_EQ(answerer.Shown(), 1);
