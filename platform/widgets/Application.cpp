@@ -140,6 +140,11 @@ void TApplication::Terminate()
 
 void TApplication::HandleException(std::exception_ptr error)
 {
+    // The user has chosen to end the program: what failed meanwhile, and what still
+    // fails until the loop has stopped (a timer, say, while the box was up), is not
+    // asked about again.
+    if (FEndedByUser)
+        return;
     std::string message = MessageOf(error);
     const BoundedString title("Critical Error");
     bool end = false;
@@ -154,6 +159,7 @@ void TApplication::HandleException(std::exception_ptr error)
     }
     if (end) {
         // The program ends because of the error, which its exit code tells.
+        FEndedByUser = true;
         SetExitCode(1);
         Terminate();
     }

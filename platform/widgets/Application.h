@@ -39,7 +39,8 @@ public:
     bool Terminated() const noexcept { return FTerminated; }
 
     // The "Critical Error" box for an exception that left an event handler. When the
-    // user chooses to end the program, the loop ends and the exit code becomes 1.
+    // user chooses to end the program, the loop ends and the exit code becomes 1; no
+    // box is shown after that.
     void HandleException(std::exception_ptr error);
 
     void Notification(TComponent* component, TOperation operation) override;
@@ -49,6 +50,8 @@ private:
 
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    // The user answered the box by ending the program.
+    bool FEndedByUser = false;
     // Ends the running message loop, while Run runs.
     std::function<void()> FQuitLoop;
     TEventExceptionHandler FPreviousHandler;

@@ -57,6 +57,9 @@ void CollectButtons(const TControl* control, std::vector<TButton*>& buttons)
 
 bool Pressable(const TButton* button) { return button->Visible() && button->Enabled(); }
 
+// Only a sizing border lets the window system change the form's size.
+bool Sizeable(const TForm& form) { return form.BorderStyle() == bsSizeable; }
+
 // Places a form that is being shown by its Position; Opener is the window that was
 // active before it, if any.
 void PlaceOnShow(TForm& form, const QWidget* opener)
@@ -167,7 +170,7 @@ protected:
             } else if (layout.Minimize.contains(at)) {
                 showMinimized();
             } else if (layout.Maximize.contains(at)) {
-                if (form->BorderStyle() == bsSizeable)
+                if (Sizeable(*form))
                     isMaximized() ? showNormal() : showMaximized();
             } else if (layout.Bar.contains(at) && windowHandle()) {
                 windowHandle()->startSystemMove();
@@ -245,19 +248,36 @@ protected:
         TForm* form = FForm.Get();
         if (!form || form->FormPrivate().Placing)
             return;
+        QRect frame = geometry();
+        if (frame.width() == form->Width() && frame.height() == form->Height())
+            return;
+        if (!Sizeable(*form)) {
+            // Nothing holds the window system to the size hints: without a window
+            // manager anyone may resize the window, and a window manager may ignore
+            // them. The frame takes its size back, and the form never sees another.
+            resize(form->Width(), form->Height());
+            return;
+        }
         // The window manager sized the window (maximised or restored it): the form
         // follows, so that its client area and children fit the new frame. The form's
         // OnResize runs from here.
-        QRect frame = geometry();
-        if (frame.width() != form->Width() || frame.height() != form->Height())
-            EnterFromToolkit(form, [&] {
-                form->SetBounds(frame.x(), ScreenHeight() - frame.y() - frame.height(), frame.width(), frame.height());
-            });
+        EnterFromToolkit(form, [&] {
+            form->SetBounds(frame.x(), ScreenHeight() - frame.y() - frame.height(), frame.width(), frame.height());
+        });
     }
 
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
+        constexpr Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (event->type() == QEvent::WindowStateChange && (windowState() & sized)) {
+            // A window manager that maximised the window (or made it fill the screen)
+            // all the same is asked to give it back: while that state lasts, it keeps the
+            // window at the size it gave.
+            TForm* form = FForm.Get();
+            if (form && !Sizeable(*form))
+                setWindowState(windowState() & ~sized);
+        }
         if (event->type() == QEvent::ActivationChange && isActiveWindow())
             LastActivated() = this;
         if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange)
@@ -409,8 +429,17 @@ void TForm::ApplyFrameGeometry()
     int title = TitleBarHeight();
     int clientWidth = ClientWidth();
     int clientHeight = ClientHeight();
+    QWidget* frame = FForm->Frame;
     FForm->Placing = true;
-    FForm->Frame->setGeometry(Left(), ScreenHeight() - Bottom() - Height(), Width(), Height());
+    // A frame the user may not size has equal least and largest sizes, which the window
+    // manager is told (WM_NORMAL_HINTS) and which leaves it nothing to maximise either.
+    if (Sizeable(*this)) {
+        frame->setMinimumSize(0, 0);
+        frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        frame->setFixedSize(Width(), Height());
+    }
+    frame->setGeometry(Left(), ScreenHeight() - Bottom() - Height(), Width(), Height());
     FForm->Placing = false;
     FForm->Viewport->setGeometry(border, border + title, clientWidth, clientHeight);
     FForm->Widget->setGeometry(0, clientHeight - Height(), clientWidth, Height());

@@ -12,7 +12,9 @@ struct TFormPrivate;
 
 
 // The frame: none, a fixed border, a sizing border or a dialog border. Only bsNone
-// differs in the frame it draws; no frame is sized with the mouse.
+// differs in the frame it draws; no frame is sized with the mouse. Only bsSizeable lets
+// the window manager size the window (resize or maximise it); any other keeps its size
+// whatever the window system asks, and tells the window manager so.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 
 // The controls of the frame's title bar.

@@ -10,9 +10,11 @@
 // code: ExitCode once the block has returned. An exception that escapes the block is the
 // run time's last resort: a box titled "Exception occured" says "Exception occured: ",
 // the message and "Program is terminated.", and the program ends with exit code 1 once
-// the exit procedures ran. With no display to open (neither QT_QPA_PLATFORM nor DISPLAY
-// nor WAYLAND_DISPLAY set) it says so on the error stream and answers 1 at once, before
-// the block runs.
+// the exit procedures ran. With no display to open it says so on the error stream,
+// "<program>: no display could be opened: <why>", before the block runs: when none is
+// named (neither QT_QPA_PLATFORM nor DISPLAY nor WAYLAND_DISPLAY set) it answers 1 at
+// once, and when none that is named can be reached the program ends with exit code 1.
+// The toolkit is handed the program's name alone, whatever the command line holds.
 //
 // Two environment variables let a test watch a program started as a user starts it:
 // BRELVANITE_REPORT_FIRST_PAINT (any value) prints the line "first-paint" on the

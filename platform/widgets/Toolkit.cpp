@@ -8,12 +8,21 @@
 #include <locale.h>
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 #include <thread>
 
 namespace {
 // Owned by the outermost scope only; nested scopes leave it alone.
 QApplication* ownedToolkit = nullptr;
+
+// What the toolkit is told of the command line: the program's name and nothing else.
+// The toolkit takes options of its own from it (-display, -platform, -reverse, -style
+// and more), and the program reads no arguments, so none may change it. The toolkit
+// keeps the references for its whole life.
+std::string toolkitProgramName;
+char* toolkitArgv[] = { nullptr, nullptr };
+int toolkitArgc = 1;
 
 // Reading the system's font configuration is the longest single step of start-up, and
 // the toolkit takes it at the first text it lays out. A helper thread reads it while
@@ -51,12 +60,15 @@ std::thread ReadFontConfigurationAhead()
 }
 } // namespace
 
-ToolkitScope::ToolkitScope(int& argc, char** argv)
+ToolkitScope::ToolkitScope(int argc, char** argv)
 {
     if (QApplication::instance())
         return;
+    toolkitProgramName = argc > 0 && argv[0] ? argv[0] : "";
+    toolkitArgv[0] = toolkitProgramName.data();
+    toolkitArgc = 1;
     std::thread fontConfiguration = ReadFontConfigurationAhead();
-    ownedToolkit = new QApplication(argc, argv);
+    ownedToolkit = new QApplication(toolkitArgc, toolkitArgv);
     ScheduleTakenOutOnMessageLoop();
     // Joined before any text is laid out: two threads finding no configuration yet
     // would each read it.

@@ -4,9 +4,10 @@
 // platform's TApplication) for as long as the object lives. Tests and benchmarks hold
 // one in their entry point. The toolkit connects to the platform QT_QPA_PLATFORM names,
 // else to the display the environment names; it never picks an invisible one itself.
+// It is handed the program's name (argv[0]) alone: no argument reaches the toolkit.
 class ToolkitScope {
 public:
-    ToolkitScope(int& argc, char** argv);
+    ToolkitScope(int argc, char** argv);
     ~ToolkitScope();
     ToolkitScope(const ToolkitScope&) = delete;
     ToolkitScope& operator=(const ToolkitScope&) = delete;

@@ -166,12 +166,13 @@ protected:
 
     fs::path Profile() const { return FDir.Path() / "p.db"; }
 
-    // Starts Program on the display (after Environment, with whatever Prefix sets) and
-    // waits for its first paint; False when it ended or the guard passed first.
-    bool StartProgram(TBackgroundChild& program, const std::string& prefix = {})
+    // Starts Program on the display (after Environment, with whatever Prefix sets, and
+    // the shell words Arguments after its name) and waits for its first paint; False
+    // when it ended or the guard passed first.
+    bool StartProgram(TBackgroundChild& program, const std::string& prefix = {}, const std::string& arguments = {})
     {
         return program.Spawn(Environment() + prefix + "BRELVANITE_REPORT_FIRST_PAINT=1 exec "
-                   + ShellQuote(ProgramPath().string()))
+                   + ShellQuote(ProgramPath().string()) + (arguments.empty() ? "" : " " + arguments))
             && program.WaitFor("first-paint");
     }
 
@@ -249,6 +250,45 @@ protected:
     TChildResult Xdotool(const std::string& arguments) const
     {
         return RunChild("DISPLAY=" + FDisplay + " timeout 120 xdotool " + arguments + " 2>/dev/null");
+    }
+
+    // A property of the window, as the display holds it (xprop's text).
+    std::string Property(const std::string& window, const std::string& name) const
+    {
+        return RunChild("DISPLAY=" + FDisplay + " timeout 120 xprop -id " + window + " " + name + " 2>/dev/null")
+            .Output;
+    }
+
+    // The window's size as the display server has it ("400x342"), whatever the program
+    // believes; empty when the window is gone.
+    std::string SizeOnScreen(const std::string& window) const
+    {
+        std::string geometry = Xdotool("getwindowgeometry " + window).Output;
+        std::size_t at = geometry.find("Geometry: ");
+        return at == std::string::npos ? std::string() : FirstLine(geometry.substr(at + 10));
+    }
+
+    // Waits until the display server has the window at that size, asking it again and
+    // again; False when the guard passes first.
+    bool WaitForSizeOnScreen(const std::string& window, const std::string& size) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + Guard;
+        while (SizeOnScreen(window) != size)
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+        return true;
+    }
+
+    // A picture of the whole screen, taken from outside the program, saved under Name in
+    // the artifacts.
+    TTestImage ScreenPicture(const std::string& name) const
+    {
+        fs::path shot = ArtifactDir() / name;
+        fs::remove(shot);
+        TChildResult taken = RunChild("DISPLAY=" + FDisplay + " QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "
+            + ShellQuote((HelperDir() / "screen_picture").string()) + " " + ShellQuote(shot.string()));
+        std::cout << "screenshot: " << shot.string() << std::endl;
+        return taken.Output == "saved\n" ? LoadTestImage(shot.string()) : TTestImage();
     }
 
     TempDir FDir;
@@ -472,30 +512,207 @@ TEST_F(XvfbProgramTest, EndingTheProgramAfterAnErrorExitsNonZero)
     EXPECT_EQ(FProgram.Finish(), 1);
 }
 
-struct TNoDisplayRow {
+// A display number that no server answers on this machine: no socket and no lock.
+std::string UnservedDisplay()
+{
+    for (int number = 1234;; ++number)
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(number))
+            && !fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+            return ":" + std::to_string(number);
+}
+
+// Where two pictures of the screen differ: empty when they are alike, else the count of
+// pixels that differ and the first of them.
+std::string PictureDifference(const TTestImage& picture, const TTestImage& reference)
+{
+    if (picture.Width() != reference.Width() || picture.Height() != reference.Height())
+        return "a picture of " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if (picture.Pixel(x, y) != reference.Pixel(x, y) && count++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y);
+    return count == 0 ? std::string() : std::to_string(count) + " pixels, the first at " + first;
+}
+
+// Words on the command line that the toolkit would take as its own options.
+struct TArgumentsRow {
     const char* What;
-    const char* Environment;
+    std::string Arguments;
 };
 
-// With no display to open the program says so and ends at once, instead of running on
-// an invisible platform where nobody can close it.
+// The program reads no arguments: started with any, it shows the very window it shows
+// without, on the display the environment names, under its own title.
+TEST_F(XvfbProgramTest, TheProgramReadsNoArguments)
+{
+    const TArgumentsRow rows[] = {
+        { "without arguments", "" },
+        { "a mirrored layout asked for", "-reverse" },
+        { "another display named", "-display " + UnservedDisplay() },
+        { "an invisible platform named", "-platform offscreen" },
+        { "another title given", "-qwindowtitle Other" },
+    };
+    TTestImage reference;
+    for (const TArgumentsRow& row : rows) {
+        SCOPED_TRACE(row.What);
+        fs::path shot = ArtifactDir() / ("brelvanite-arguments-" + TestNameOf(row.What) + ".png");
+        fs::remove(shot);
+        TBackgroundChild program;
+        if (!StartProgram(program, "BRELVANITE_SCREENSHOT=" + ShellQuote(shot.string()) + " ", row.Arguments)
+            || !program.WaitFor("screenshot saved")) {
+            ADD_FAILURE() << "the program ended or hung before its window was painted";
+            continue;
+        }
+        TTestImage picture = LoadTestImage(shot.string());
+        if (row.Arguments.empty()) {
+            ExpectMainWindowAsAUserSeesIt(picture);
+            reference = std::move(picture);
+        } else {
+            EXPECT_EQ(PictureDifference(picture, reference), "") << "the window differs from the one without arguments";
+        }
+        EXPECT_FALSE(MainWindow().empty()) << "no window titled Brelvanar on the display";
+        // Ended before the next starts, so that the next picture shows its window alone.
+        program.Kill(SIGTERM);
+        program.Finish();
+    }
+}
+
+// With no window manager any client may resize the window; it takes its size back, on
+// the display server too, and goes on answering.
+TEST_F(XvfbProgramTest, TheWindowTakesItsSizeBackWithoutAWindowManager)
+{
+    std::string window = StartProgramWindow();
+    ASSERT_FALSE(window.empty()) << "the program did not come up";
+    ASSERT_EQ(SizeOnScreen(window), "400x342");
+    // xdotool waits for the server to have done it before it ends.
+    ASSERT_EQ(Xdotool("windowsize " + window + " 600 500").ExitCode, 0);
+    EXPECT_TRUE(WaitForSizeOnScreen(window, "400x342")) << "the window stays " << SizeOnScreen(window);
+    ASSERT_EQ(Xdotool("windowfocus --sync " + window).ExitCode, 0);
+    ASSERT_EQ(Xdotool("key Escape").ExitCode, 0);
+    EXPECT_EQ(FProgram.Finish(), 0);
+}
+
+// The program on a display managed by a window manager (openbox). Skipped where openbox,
+// wmctrl or xprop is missing.
+class XvfbWindowManagerTest : public XvfbProgramTest {
+protected:
+    void SetUp() override
+    {
+        XvfbProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!HaveCommand("openbox") || !HaveCommand("wmctrl") || !HaveCommand("xprop"))
+            GTEST_SKIP() << "openbox, wmctrl or xprop is not installed";
+        // Openbox runs its start-up command once it manages the screen; it also says on
+        // its output what it misses of the desktop's menus.
+        ASSERT_TRUE(FWindowManager.Spawn("DISPLAY=" + FDisplay + " exec openbox --startup 'echo ready' 2>/dev/null"));
+        ASSERT_TRUE(FWindowManager.WaitFor("ready")) << "openbox did not come up";
+    }
+
+    // Waits until the window manager has handled every request sent to it before: it
+    // handles them in order, so once a later one shows on the window, the earlier ones
+    // are done. The later one puts the window above the others, or back.
+    bool WaitForWindowManager(const std::string& window)
+    {
+        FAbove = !FAbove;
+        if (RunChild("DISPLAY=" + FDisplay + " timeout 120 wmctrl -i -r " + window + " -b "
+                + (FAbove ? "add" : "remove") + ",above")
+                .ExitCode
+            != 0)
+            return false;
+        const auto deadline = std::chrono::steady_clock::now() + Guard;
+        while ((Property(window, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE") != std::string::npos) != FAbove)
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+        return true;
+    }
+
+    TBackgroundChild FWindowManager;
+    bool FAbove = false;
+};
+
+struct TSizeRequest {
+    const char* What;
+    // The command line after DISPLAY=..., with W for the window.
+    const char* Command;
+};
+
+// The window tells the window manager that its size is fixed, so that it offers neither
+// resizing nor maximising, and a request for either leaves the window at 400 x 342 where
+// it stands, painted as before. Minimising still works.
+TEST_F(XvfbWindowManagerTest, TheWindowKeepsItsSizeAndCanBeMinimised)
+{
+    std::string window = StartProgramWindow();
+    ASSERT_FALSE(window.empty()) << "the program did not come up";
+    std::string hints = Property(window, "WM_NORMAL_HINTS");
+    EXPECT_NE(hints.find("program specified minimum size: 400 by 342"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("program specified maximum size: 400 by 342"), std::string::npos) << hints;
+    std::string actions = Property(window, "_NET_WM_ALLOWED_ACTIONS");
+    for (const char* offered : { "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE" })
+        EXPECT_NE(actions.find(offered), std::string::npos) << actions;
+    for (const char* refused : { "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT" })
+        EXPECT_EQ(actions.find(refused), std::string::npos) << actions;
+
+    const TSizeRequest requests[] = {
+        { "maximise", "wmctrl -i -r W -b add,maximized_vert,maximized_horz" },
+        { "resize", "xdotool windowsize W 600 500" },
+    };
+    for (const TSizeRequest& request : requests) {
+        SCOPED_TRACE(request.What);
+        std::string command = request.Command;
+        command.replace(command.find('W'), 1, window);
+        ASSERT_EQ(RunChild("DISPLAY=" + FDisplay + " timeout 120 " + command).ExitCode, 0);
+        ASSERT_TRUE(WaitForWindowManager(window));
+        EXPECT_EQ(SizeOnScreen(window), "400x342");
+        EXPECT_EQ(Property(window, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
+        ExpectMainWindowAsAUserSeesIt(ScreenPicture("brelvanite-openbox-" + std::string(request.What) + ".png"));
+    }
+
+    ASSERT_EQ(Xdotool("windowminimize --sync " + window).ExitCode, 0);
+    EXPECT_NE(Property(window, "WM_STATE").find("Iconic"), std::string::npos) << "not minimised";
+    ASSERT_EQ(Xdotool("windowactivate --sync " + window).ExitCode, 0);
+    EXPECT_EQ(SizeOnScreen(window), "400x342");
+    ASSERT_TRUE(WaitForInputFocus(window));
+    ASSERT_EQ(Xdotool("key Escape").ExitCode, 0);
+    EXPECT_EQ(FProgram.Finish(), 0);
+}
+
+struct TNoDisplayRow {
+    const char* What;
+    // Set after every variable that names a display or platform is taken away.
+    std::string Environment;
+    // How the reason after "no display could be opened: " ends.
+    std::string Reason;
+};
+
+// With no display to open, named or not, the program says so and why on the error stream
+// and ends at once with exit code 1, instead of running on an invisible platform where
+// nobody can close it, or aborting with the toolkit's advice to reinstall it.
 TEST(ProgramWithoutDisplay, SaysSoAndEndsAtOnce)
 {
     if (!fs::exists(ProgramPath()))
         GTEST_SKIP() << "the program is not built at " << ProgramPath();
+    const std::string unserved = UnservedDisplay();
     const TNoDisplayRow rows[] = {
-        { "DISPLAY not set", "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" },
-        { "DISPLAY empty", "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=" },
+        { "DISPLAY not set", "", "DISPLAY is not set" },
+        { "DISPLAY empty", "DISPLAY=", "DISPLAY is not set" },
+        { "a display nobody serves", "DISPLAY=" + unserved, "cannot connect to X display " + unserved },
+        // Where the toolkit has a Wayland platform it cannot connect either; then it tries X.
+        { "a Wayland display without a compositor", "WAYLAND_DISPLAY=brelvanite-nobody", "DISPLAY is not set" },
+        { "the X platform asked for without X", "QT_QPA_PLATFORM=xcb", "DISPLAY is not set" },
     };
     TempDir dir;
     for (const TNoDisplayRow& row : rows) {
         SCOPED_TRACE(row.What);
-        TChildResult result = RunChild(std::string(row.Environment) + " USER_INI="
-            + ShellQuote((dir.Path() / "p.db").string()) + " timeout 60 " + ShellQuote(ProgramPath().string())
-            + " 2>&1; echo exit $?");
-        EXPECT_NE(result.Output.find("no display could be opened"), std::string::npos) << result.Output;
-        EXPECT_EQ(result.Output.find("exit 0"), std::string::npos) << result.Output;
-        EXPECT_EQ(result.Output.find("exit 124"), std::string::npos) << "still running at the deadline";
+        TChildResult result = RunChild("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "
+            + row.Environment + " USER_INI=" + ShellQuote((dir.Path() / "p.db").string()) + " timeout 60 "
+            + ShellQuote(ProgramPath().string()) + " 2>&1 >/dev/null");
+        const std::string said = "brelvanite: no display could be opened: ";
+        EXPECT_TRUE(result.Output.starts_with(said) && result.Output.ends_with(row.Reason + "\n")
+            && result.Output.find('\n') == result.Output.size() - 1)
+            << result.Output;
+        EXPECT_EQ(result.ExitCode, 1) << "124 means still running at the deadline";
         EXPECT_FALSE(fs::exists(dir.Path() / "p.db"));
     }
 }

@@ -1,7 +1,12 @@
 #include "platform/core/FormReader.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ExtCtrls.h"
+#include "platform/widgets/RunTime.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -117,6 +122,104 @@ TEST(Application, TheEventThatEndsTheLoopHasItsErrorReported)
         EXPECT_EQ(seen, std::vector<std::string> { "the last event failed" });
     }
     SetCriticalErrorHook(std::move(previous));
+}
+
+// Answers the "Critical Error" boxes as a user does, with a key: the first one with Y
+// ("Yes, end the program") once the failing timer has ticked a few more times behind it,
+// any later one at once with N. Counts the boxes shown.
+class TCriticalErrorBoxAnswerer : public QObject {
+public:
+    explicit TCriticalErrorBoxAnswerer(TTimer& timer)
+        : FTimer(timer)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TCriticalErrorBoxAnswerer() override { qApp->removeEventFilter(this); }
+
+    // Called at every tick of the failing timer.
+    void Ticked()
+    {
+        ++FTicks;
+        if (FFirstBox && FTicks == FAnswerAt)
+            Answer(FFirstBox, Qt::Key_Y);
+    }
+
+    int Shown() const noexcept { return FShown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show && box->windowTitle() == QStringLiteral("Critical Error")) {
+            if (++FShown == 1) {
+                FFirstBox = box;
+                FAnswerAt = FTicks + 5;
+            } else {
+                // A box after the program was to end: stop the timer so that the boxes
+                // still waiting can be answered and the test ends.
+                FTimer.SetEnabled(false);
+                Answer(box, Qt::Key_N);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void Answer(QPointer<QMessageBox> box, int key)
+    {
+        QTimer::singleShot(0, [box, key] {
+            if (!box)
+                return;
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box.data();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key).toLower()));
+            QApplication::sendEvent(target, &press);
+        });
+    }
+
+    TTimer& FTimer;
+    int FTicks = 0;
+    int FShown = 0;
+    int FAnswerAt = 0;
+    QPointer<QMessageBox> FFirstBox;
+};
+
+// A timer that fails every few milliseconds keeps failing while the box is up. Once the
+// user has chosen to end the program, nothing more is asked: the loop ends with the one
+// box, and the exit code says that the program ended because of an error.
+TEST(Application, EndingTheProgramFromTheBoxAsksNothingMore)
+{
+    RegisterAppTestForms();
+    ClearAutoCreateForms();
+    SetExitCode(0);
+    {
+        TApplication app;
+        TAppTestForm* form = nullptr;
+        app.CreateForm(form);
+        TTimer* timer = Create<TTimer>(form);
+        timer->SetInterval(2);
+        TCriticalErrorBoxAnswerer answerer(*timer);
+        timer->OnTimer = [&answerer](TObject*) {
+            answerer.Ticked();
+            throw Exception("the timer failed");
+        };
+        // A guard, should no box ever come or be answered: it ends everything.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "the program did not end";
+            timer->SetEnabled(false);
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->reject();
+            app.Terminate();
+        });
+        guard.start(120000);
+        timer->SetEnabled(true);
+        app.Run();
+        EXPECT_EQ(answerer.Shown(), 1);
+        EXPECT_TRUE(app.Terminated());
+    }
+    EXPECT_EQ(ExitCode(), 1);
+    SetExitCode(0);
 }
 
 TEST(Application, ExceptionFromAnEventHandlerGoesToTheCriticalErrorBox)

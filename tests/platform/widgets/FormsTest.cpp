@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QScreen>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,74 @@ TEST(FormsTest, AnExceptionFromOnResizeIsReportedAfterTheResize)
     EXPECT_EQ(log, (std::vector<std::string> { "OnResize", "resized", "report: resize failed" }));
     EXPECT_EQ(form->Width(), 260) << "the form took the new size before its handler ran";
 }
+
+// What the window system does to a shown form's size: a window manager maximising it, or
+// resizing it for the user or for another program.
+struct TWindowSystemSizing {
+    const char* What;
+    void (*Apply)(QWindow& window);
+};
+
+const TWindowSystemSizing WindowSystemSizings[] = {
+    { "resized", [](QWindow& window) { window.resize(640, 480); } },
+    { "maximised", [](QWindow& window) { window.showMaximized(); } },
+};
+
+struct TSizingRow {
+    const char* What;
+    TFormBorderStyle Style;
+    bool Sizeable;
+};
+
+void PrintTo(const TSizingRow& row, std::ostream* out) { *out << row.What; }
+
+class WindowSystemSizeTest : public ::testing::TestWithParam<TSizingRow> { };
+
+// Only a sizing border lets the window system size the form. Any other tells the window
+// manager that its size is fixed (equal least and largest sizes: the size hints a window
+// manager reads) and, sized all the same, takes its own size back, on the screen too.
+TEST_P(WindowSystemSizeTest, OnlyASizingBorderFollowsTheWindowSystem)
+{
+    const TSizingRow& row = GetParam();
+    for (const TWindowSystemSizing& sizing : WindowSystemSizings) {
+        SCOPED_TRACE(sizing.What);
+        std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+        form->SetBorderStyle(row.Style);
+        form->SetBounds(100, 100, 300, 200);
+        form->Show();
+        // A size set after the first is told to the window manager as well.
+        form->SetBounds(100, 100, 400, 342);
+        TestProcessEvents();
+        QWindow* window = form->FormPrivate().Frame->windowHandle();
+        ASSERT_NE(window, nullptr);
+        if (row.Sizeable) {
+            EXPECT_EQ(window->minimumSize(), QSize(0, 0));
+            EXPECT_EQ(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        } else {
+            EXPECT_EQ(window->minimumSize(), QSize(400, 342));
+            EXPECT_EQ(window->maximumSize(), QSize(400, 342));
+        }
+
+        // The window system's report of the new size reaches the form with the events.
+        sizing.Apply(*window);
+        TestProcessEvents();
+        QSize given = window->geometry().size();
+        if (row.Sizeable) {
+            EXPECT_NE(given, QSize(400, 342)) << "the window system did not size the window";
+            EXPECT_EQ(QSize(form->Width(), form->Height()), given) << "the form follows its window";
+        } else {
+            EXPECT_EQ(given, QSize(400, 342)) << "the window on the screen";
+            EXPECT_EQ(form->FormPrivate().Frame->size(), QSize(400, 342));
+            EXPECT_EQ(form->Width(), 400);
+            EXPECT_EQ(form->Height(), 342);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, WindowSystemSizeTest,
+    ::testing::Values(TSizingRow { "sizing border", bsSizeable, true }, TSizingRow { "dialog border", bsDialog, false },
+        TSizingRow { "single border", bsSingle, false }, TSizingRow { "no frame", bsNone, false }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(FormsTest, ChildrenArePlacedFromTheClientAreasLowerLeftCorner)
 {
