@@ -6,6 +6,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPalette>
@@ -178,6 +179,17 @@ private:
 // none through ItemIndex.
 class TListView : public QListView {
 protected:
+    // Enter confirms the current row and is the list's own key, as in the window
+    // system's list: it does not go on to the form, which would press its default button
+    // (or the button a handler of the confirmation moved the focus to) as well.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QListView::keyPressEvent(event);
+        bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && currentIndex().isValid())
+            event->accept();
+    }
+
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
     {
         QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
