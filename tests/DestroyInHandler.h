@@ -188,8 +188,11 @@ public:
         Act();
         // Inside the event what was destroyed is only taken out: what the toolkit and
         // the library still do after the handler finds it in memory.
-        if (SubjectEnded || (DestroysForm(Action) && FormEnded))
+        if (SubjectEnded || (DestroysForm(Action) && FormEnded)) {
             EndedInHandler = true;
+            return;
+        }
+        LookForWhatWasDestroyed();
     }
 
     // Shows the forms; the main form comes last and is the active window.
@@ -263,7 +266,7 @@ public:
     bool SubjectEnded = false;
     bool FormEnded = false;
     bool EndedInHandler = false;
-    // What ran on a destroyed object.
+    // What ran on a destroyed object, or found it where it should no longer be.
     std::vector<std::string> Log;
     // Another control a row puts on the form: the field the user clicks into next.
     TControl* Second = nullptr;
@@ -334,6 +337,35 @@ private:
             break;
         }
         }
+    }
+
+    // What the handler destroyed has left the screen and the lists of its owner and its
+    // parent at once, for the code that runs after the delete, though it stays in memory
+    // until the event is over.
+    void LookForWhatWasDestroyed()
+    {
+        TComponent* gone = DestroysForm(Action) ? Form : Subject;
+        if (auto* control = dynamic_cast<TControl*>(gone); control && control->Showing())
+            Log.push_back("still on the screen after the delete");
+        for (TForm* form : { MainGuard.Get(), FormGuard.Get() })
+            if (form && (Owns(*form, gone) || Lists(*form, gone)))
+                Log.push_back("still listed by " + form->Caption().Str() + " after the delete");
+    }
+
+    static bool Owns(const TComponent& owner, const TComponent* component)
+    {
+        for (int i = 0; i < owner.ComponentCount(); ++i)
+            if (owner.Components(i) == component || Owns(*owner.Components(i), component))
+                return true;
+        return false;
+    }
+
+    static bool Lists(const TControl& parent, const TComponent* control)
+    {
+        for (int i = 0; i < parent.ControlCount(); ++i)
+            if (parent.Controls(i) == control || Lists(*parent.Controls(i), control))
+                return true;
+        return false;
     }
 
     // Records the subject's place and sets the watches and the spies.
@@ -418,7 +450,8 @@ inline void PlayDestroyRow(const TDestroyRow& row, TDestroyAction action)
         EXPECT_TRUE(s.FormEnded) << "the form is destroyed once the events are processed";
     else
         EXPECT_FALSE(s.FormEnded) << "the form stays";
-    EXPECT_EQ(s.Log, std::vector<std::string> {}) << "nothing runs on what was destroyed";
+    EXPECT_EQ(s.Log, std::vector<std::string> {})
+        << "what was destroyed left the screen and its lists at once, and nothing ran on it after";
     EXPECT_EQ(TakenOutCount(), 0) << "nothing is left waiting to be destroyed";
     if (row.Check)
         row.Check(s);
