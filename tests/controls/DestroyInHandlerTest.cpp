@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,24 @@ TComponent* BuildCoolBar(TDestroyStage& s)
         section->SetStyle(1);
     }
     return bar;
+}
+
+// A cool bar whose sections may be sized, which they are not by default.
+TComponent* BuildSizableCoolBar(TDestroyStage& s)
+{
+    auto* bar = static_cast<TCoolBar2*>(BuildCoolBar(s));
+    for (int i = 0; i < bar->Sections()->Count(); ++i)
+        bar->Sections()->Items(i)->SetAllowSize(true);
+    return bar;
+}
+
+// The first section's right edge dragged to the right, then hover and clicks.
+void DragCoolBar(TDestroyStage& s)
+{
+    s.Press(100, 25);
+    s.Move(130, 25);
+    s.Release(130, 25);
+    s.HoverAndClick(50, 25);
 }
 
 // A list of three columns under its header, 250 x 150, and a field to click into
@@ -121,6 +140,16 @@ std::vector<TDestroyRow> ControlRows()
         { "a TCoolBar2's OnSectionClick, a section clicked", BuildCoolBar,
             [](TDestroyStage& s) { Subject<TCoolBar2>(s)->OnSectionClick = Handles(s); },
             [](TDestroyStage& s) { s.HoverAndClick(50, 25); } },
+        { "a TCoolBar2's OnSectionTrack, a drag begun", BuildSizableCoolBar,
+            [](TDestroyStage& s) {
+                Subject<TCoolBar2>(s)->OnSectionTrack = [&s](TObject*, THeaderSection*, std::int32_t, std::int32_t state) {
+                    if (state == hsDragBegun)
+                        s.Handler();
+                };
+            },
+            DragCoolBar },
+        { "a TCoolBar2's OnSectionResize, a drag ended", BuildSizableCoolBar,
+            [](TDestroyStage& s) { Subject<TCoolBar2>(s)->OnSectionResize = Handles(s); }, DragCoolBar },
         { "a TCoolBar2's OnFontChange, the bar joins its form",
             [](TDestroyStage& s) -> TComponent* {
                 s.Form->SetFont(BigFont());
