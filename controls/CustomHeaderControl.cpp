@@ -106,10 +106,8 @@ void TCustomHeaderControl::Paint(const TRect& updateRect)
                     // The handler may destroy the section it draws, or the header.
                     // Either removal repaints the whole header later; a section gone
                     // leaves its place to the one after it.
-                    TGuardPtr<TCustomHeaderControl> self(this);
                     TGuardPtr<TCustomHeaderSection> drawn(section);
-                    OnDrawSection(this, section, r, pressed);
-                    if (!self)
+                    if (!FireEvent(this, OnDrawSection, this, section, r, pressed))
                         return;
                     if (!drawn)
                         continue;
@@ -213,38 +211,32 @@ void TCustomHeaderControl::InvalidateSection(THeaderSection* section)
 
 void TCustomHeaderControl::SectionClick(TCustomHeaderSection* section)
 {
-    if (OnSectionClick)
-        OnSectionClick(this, section);
+    FireEvent(this, OnSectionClick, this, section);
 }
 
 void TCustomHeaderControl::SectionResize(TCustomHeaderSection* section)
 {
-    if (OnSectionResize)
-        OnSectionResize(this, section);
+    FireEvent(this, OnSectionResize, this, section);
 }
 
 void TCustomHeaderControl::SectionTrack(TCustomHeaderSection* section, std::int32_t width, std::int32_t state)
 {
-    if (OnSectionTrack)
-        OnSectionTrack(this, section, width, state);
+    FireEvent(this, OnSectionTrack, this, section, width, state);
 }
 
 void TCustomHeaderControl::NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state)
 {
-    if (OnSectionTrack)
-        OnSectionTrack(this, Typed(section), width, state);
+    FireEvent(this, OnSectionTrack, this, Typed(section), width, state);
 }
 
 void TCustomHeaderControl::NotifySectionResize(THeaderSection* section)
 {
-    if (OnSectionResize)
-        OnSectionResize(this, Typed(section));
+    FireEvent(this, OnSectionResize, this, Typed(section));
 }
 
 void TCustomHeaderControl::NotifySectionClick(THeaderSection* section)
 {
-    if (OnSectionClick)
-        OnSectionClick(this, Typed(section));
+    FireEvent(this, OnSectionClick, this, Typed(section));
 }
 
 // ---------------------------------------------------------------------------------

@@ -220,10 +220,8 @@ void TCoolBar2::Paint(const TRect& updateRect)
                 // The handler may destroy the section it draws, or the whole bar.
                 // Either removal repaints the whole bar later; a section gone leaves its
                 // place to the one after it.
-                TGuardPtr<TCoolBar2> self(this);
                 TGuardPtr<TCoolSection2> drawn(section);
-                OnDrawSection(this, section, r, pressed, hot, enabled);
-                if (!self)
+                if (!FireEvent(this, OnDrawSection, this, section, r, pressed, hot, enabled))
                     return;
                 if (!drawn)
                     continue;

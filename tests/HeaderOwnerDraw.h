@@ -32,8 +32,9 @@ protected:
 };
 
 // An OnDrawSection handler may delete the section it draws, whose place the next section
-// takes in the same paint, or the header, which ends the paint. ThirdLeft is where the
-// header puts its third section of 60 pixels once the first is gone.
+// takes in the same paint, or the header, which ends the paint; the header is destroyed
+// once the paint is over. ThirdLeft is where the header puts its third section of 60
+// pixels once the first is gone.
 template <class THeader>
 void ExpectAnOwnerDrawHandlerMayDeleteItsSectionOrTheHeader(int thirdLeft)
 {
@@ -43,7 +44,7 @@ void ExpectAnOwnerDrawHandlerMayDeleteItsSectionOrTheHeader(int thirdLeft)
         std::vector<std::string> Painted;
     } cases[] = {
         { "its section", false, { "owner A at 0", "draw B at 0", "draw C at " + std::to_string(thirdLeft) } },
-        { "the header", true, { "owner A at 0", "destroyed" } },
+        { "the header", true, { "owner A at 0" } },
     };
     for (const Case& c : cases) {
         std::vector<std::string> log;
@@ -69,7 +70,9 @@ void ExpectAnOwnerDrawHandlerMayDeleteItsSectionOrTheHeader(int thirdLeft)
         std::vector<std::string> painted = log;
         TestProcessEvents();
         EXPECT_EQ(painted, c.Painted) << c.What;
-        if (!c.DeletesHeader)
+        if (c.DeletesHeader)
+            EXPECT_EQ(log.back(), "destroyed") << c.What << ": the header goes once the paint is over";
+        else
             delete header;
     }
 }

@@ -13,7 +13,78 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// How many event scopes are open, at any depth of nested message loops.
+int GScopeDepth = 0;
+// Set while the objects taken out are being destroyed.
+bool GDestroyingTakenOut = false;
+// The scheduler was asked and has not called back yet.
+bool GDestructionAsked = false;
+void (*GTakenOutScheduler)() = nullptr;
+
+std::vector<TObject*>& TakenOut()
+{
+    static std::vector<TObject*> objects;
+    return objects;
+}
+
+void AskForDestruction()
+{
+    if (!GTakenOutScheduler) {
+        DestroyTakenOut();
+        return;
+    }
+    if (GDestructionAsked)
+        return;
+    GDestructionAsked = true;
+    GTakenOutScheduler();
+}
+
+} // namespace
+
 TObject::~TObject() { ReleaseGuards(); }
+
+void TObject::operator delete(TObject* object, std::destroying_delete_t)
+{
+    if (!object)
+        return;
+    // Deleted again while the event goes on (a handler destroying a control that went
+    // with its form already): it is in hand.
+    if (object->FTakenOut && GScopeDepth > 0)
+        return;
+    // From the first line of the most derived destructor on, and during the taking out,
+    // whatever the object reaches sees it as gone.
+    object->ReleaseGuards();
+    if (GScopeDepth > 0) {
+        object->FTakenOut = true;
+        if (object->TakeOut()) {
+            TakenOut().push_back(object);
+            return;
+        }
+    }
+    DestroyNow(object);
+}
+
+void TakeOutAlong(TObject* object)
+{
+    if (object->FTakenOut)
+        return;
+    object->ReleaseGuards();
+    object->FTakenOut = true;
+    object->TakeOut();
+}
+
+void TObject::DestroyNow(TObject* object)
+{
+    // The block starts where the most derived object does, which the virtual destructor
+    // is about to end.
+    void* block = dynamic_cast<void*>(object);
+    object->~TObject();
+    ::operator delete(block);
+}
+
+bool TObject::TakeOut() { return false; }
 
 void TObject::ReleaseGuards() noexcept
 {
@@ -33,6 +104,42 @@ const std::shared_ptr<bool>& TObject::Living() const
         FLiving = std::make_shared<bool>(true);
     return FLiving;
 }
+
+TEventScope::TEventScope() noexcept { ++GScopeDepth; }
+
+TEventScope::~TEventScope()
+{
+    if (--GScopeDepth == 0 && !TakenOut().empty())
+        AskForDestruction();
+}
+
+bool HandlingEvent() noexcept { return GScopeDepth > 0; }
+
+void SetTakenOutScheduler(void (*schedule)())
+{
+    if (schedule == GTakenOutScheduler)
+        return;
+    GTakenOutScheduler = schedule;
+    GDestructionAsked = false;
+}
+
+void DestroyTakenOut()
+{
+    GDestructionAsked = false;
+    if (GScopeDepth > 0 || GDestroyingTakenOut)
+        return;
+    GDestroyingTakenOut = true;
+    // A destructor may take out further objects (through a handler it calls); they join
+    // the end and go in the same round.
+    while (!TakenOut().empty()) {
+        TObject* object = TakenOut().front();
+        TakenOut().erase(TakenOut().begin());
+        TObject::DestroyNow(object);
+    }
+    GDestroyingTakenOut = false;
+}
+
+int TakenOutCount() noexcept { return static_cast<int>(TakenOut().size()); }
 
 void TList::CheckIndex(int index) const
 {
@@ -196,8 +303,8 @@ void TStrings::SetUpdateState(bool) { }
 
 void TStrings::Changed()
 {
-    if (FUpdateCount == 0 && OnChange)
-        OnChange(this);
+    if (FUpdateCount == 0)
+        FireEvent(this, OnChange, this);
 }
 
 std::string TStringList::Strings(int index) const

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,15 @@ class TGuardPtr;
 
 // The root of the class library: every object that a list may own and destroy
 // through its virtual destructor.
+//
+// A handler may destroy what it handles. Destruction is therefore two-phase while the
+// library handles an event (a message of the toolkit, a call of a handler, a modal run;
+// see TEventScope): `delete` takes the object out at once (TakeOut: out of its owner's
+// and parent's lists, its removal notices sent, its guards empty, hidden) and destroys
+// it once no event is being handled any more, so that every event ends on living
+// objects and the code after a call-out never touches freed memory. Outside events an
+// object is destroyed at once, its guards emptied before its most derived destructor
+// runs.
 class TObject {
 public:
     TObject() = default;
@@ -21,27 +31,41 @@ public:
     TObject& operator=(const TObject&) = delete;
     virtual ~TObject();
 
+    // Every `delete` of a library object comes here, before any destructor runs.
+    static void operator delete(TObject* object, std::destroying_delete_t);
+    // What a guard of the object answers, seen from the object itself: True once it is
+    // being destroyed, or was taken out to be.
+    bool Released() const noexcept { return FLiving && !*FLiving; }
+
 protected:
-    // From now on every guard of this object answers nullptr. A destructor that may call
-    // out before it ends (to handlers, or to the toolkit, which may report back) calls
-    // this first, so that what it reaches sees the object as gone; ~TObject calls it in
-    // any case.
-    void ReleaseGuards() noexcept;
+    // Called by `delete` while an event is being handled, after the object's guards
+    // were emptied. Takes the object out of everything that could still reach it and
+    // answers True; the object is then destroyed later. The base answers False: an
+    // object that nothing reaches is destroyed at once. Overrides call the inherited one.
+    virtual bool TakeOut();
 
 private:
     template <class T>
     friend class TGuardPtr;
+    friend void DestroyTakenOut();
+    friend void TakeOutAlong(TObject* object);
     const std::shared_ptr<bool>& Living() const;
+    // From now on every guard of this object answers nullptr.
+    void ReleaseGuards() noexcept;
+    static void DestroyNow(TObject* object);
 
     // Shared with the guards, made when the first one is taken; true while the object
     // lives.
     mutable std::shared_ptr<bool> FLiving;
+    // Set once the object was taken out, to be destroyed later.
+    bool FTakenOut = false;
 };
 
-// A pointer that answers nullptr once its object is destroyed, or is being destroyed.
-// This is how the library knows whether an object is still there after calling out to
-// code that may destroy it (a user's event handler, a nested message loop): take a
-// guard before the call, look at it after. It does not keep the object alive.
+// A pointer that answers nullptr once its object is destroyed, or taken out to be
+// destroyed. This is how the library knows whether an object is still there after
+// calling out to code that may destroy it (a user's event handler, a nested message
+// loop): take a guard before the call, look at it after. It does not keep the object
+// alive.
 template <class T>
 class TGuardPtr {
 public:
@@ -61,6 +85,52 @@ private:
     T* FObject = nullptr;
     std::shared_ptr<const bool> FLiving;
 };
+
+// Open while the library handles an event: a message of the toolkit, a call of an
+// event handler, a modal run. An object destroyed meanwhile is taken out at once and
+// destroyed once the last scope has closed: by the toolkit's message loop when the
+// toolkit runs (SetTakenOutScheduler), otherwise as the last scope closes.
+class TEventScope {
+public:
+    TEventScope() noexcept;
+    ~TEventScope();
+    TEventScope(const TEventScope&) = delete;
+    TEventScope& operator=(const TEventScope&) = delete;
+};
+
+// Whether an event is being handled (a TEventScope is open).
+bool HandlingEvent() noexcept;
+// How the objects taken out get destroyed later: Schedule is asked, once, when the last
+// scope closes with objects waiting, and is expected to call DestroyTakenOut from the
+// message loop. Nullptr (the default) destroys them as the last scope closes.
+void SetTakenOutScheduler(void (*schedule)());
+// Destroys the objects taken out, in the order they were taken out, unless an event is
+// being handled (the end of its scope asks again).
+void DestroyTakenOut();
+// How many objects wait to be destroyed.
+int TakenOutCount() noexcept;
+// Takes out what goes along with an object being taken out (a component it owns): its
+// guards empty and TakeOut, once. Whatever destroys it (its owner) still does so.
+void TakeOutAlong(TObject* object);
+
+// Calls an event handler of Sender: the one call through which the library fires its
+// events. It keeps a copy of the handler (which may replace itself or destroy what holds
+// it), handles the call as an event (TEventScope), and answers whether Sender still
+// lives, so the code after it knows whether to go on. A sender that was destroyed, or is
+// waiting to be, fires nothing and answers False.
+template <class... Params, class... Args>
+bool FireEvent(TObject* sender, const std::function<void(Params...)>& handler, Args&&... args)
+{
+    if (sender->Released())
+        return false;
+    if (!handler)
+        return true;
+    TGuardPtr<TObject> alive(sender);
+    TEventScope scope;
+    std::function<void(Params...)> call(handler);
+    call(std::forward<Args>(args)...);
+    return static_cast<bool>(alive);
+}
 
 // A list of object pointers that does not own them.
 class TList : public TObject {

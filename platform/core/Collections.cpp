@@ -23,10 +23,17 @@ TCollectionItem::TCollectionItem(TCollection* collection)
 
 TCollectionItem::~TCollectionItem()
 {
-    // Leaving the collection tells its control, which may repaint or call out.
-    ReleaseGuards();
     if (FCollection)
         FCollection->RemoveItem(this);
+}
+
+bool TCollectionItem::TakeOut()
+{
+    TPersistent::TakeOut();
+    // Leaving the collection tells its control, which may repaint or call out.
+    if (FCollection)
+        FCollection->RemoveItem(this);
+    return true;
 }
 
 int TCollectionItem::Index() const noexcept

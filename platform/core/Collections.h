@@ -28,6 +28,8 @@ public:
     int Index() const noexcept;
 
 protected:
+    // Leaves the collection at once; the item is destroyed later.
+    bool TakeOut() override;
     // Reports a change of this item (AllItems False) or of every item to the collection.
     void Changed(bool allItems);
 

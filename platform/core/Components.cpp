@@ -38,8 +38,28 @@ TComponent::TComponent(TComponent* owner)
 TComponent::~TComponent()
 {
     FComponentState |= csDestroying;
-    // The removal notices below call out to other components.
-    ReleaseGuards();
+    SendRemovalNotices();
+    DestroyComponents();
+    if (FOwner)
+        FOwner->RemoveComponent(this);
+}
+
+bool TComponent::TakeOut()
+{
+    TPersistent::TakeOut();
+    FComponentState |= csDestroying;
+    SendRemovalNotices();
+    // What it owns is gone with it; it stays in the list, to be destroyed with it.
+    for (TComponent* component : std::vector<TComponent*>(FComponents))
+        TakeOutAlong(component);
+    // An owner that is going itself keeps it for its destructor.
+    if (FOwner && !(FOwner->FComponentState & csDestroying))
+        FOwner->RemoveComponent(this);
+    return true;
+}
+
+void TComponent::SendRemovalNotices()
+{
     // Each one told takes this component off its own list through Notification.
     while (!FFreeNotifies.empty()) {
         TComponent* other = FFreeNotifies.back();
@@ -47,9 +67,6 @@ TComponent::~TComponent()
         EraseOne(other->FFreeNotifies, this);
         other->Notification(this, opRemove);
     }
-    DestroyComponents();
-    if (FOwner)
-        FOwner->RemoveComponent(this);
 }
 
 TComponent* TComponent::Components(int index) const

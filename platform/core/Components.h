@@ -105,12 +105,17 @@ public:
     virtual void Loaded();
 
 protected:
+    // Tells the components tied to this one, takes out what it owns (which it still
+    // destroys) and leaves its owner, unless that is going too.
+    bool TakeOut() override;
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
     // Destroys every owned component, last first.
     void DestroyComponents();
 
 private:
+    void SendRemovalNotices();
+
     TComponent* FOwner = nullptr;
     BoundedString FName;
     TComponentState FComponentState = 0;

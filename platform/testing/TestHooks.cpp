@@ -148,19 +148,28 @@ Qt::MouseButtons GButtons;
 quint64 GClock = 1000000;
 
 // Hands the event to the top-level window, which finds the receiving widget the way
-// the window system's input does: under the point, or the one holding the mouse.
-void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TShiftState shift, int x, int y, quint64 time)
+// the window system's input does: under the point, or the one holding the mouse. A
+// handler of an earlier step of a gesture (or of the events run before this one) may
+// have destroyed the control: the step then goes nowhere, as over a window that has
+// gone, and the buttons still end up as the user left them.
+void SendMouse(const TGuardPtr<TControl>& alive, QEvent::Type type, Qt::MouseButton button, TShiftState shift, int x,
+    int y, quint64 time)
 {
-    EnsureShown(control);
-    QWidget* widget = control.Private().Widget;
-    QWidget* window = widget->window();
-    QPoint local(x, control.Height() - 1 - y);
-    QPointF inWindow = widget->mapTo(window, local);
-    QPointF global = window->mapToGlobal(inWindow);
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
         GButtons |= button;
     else if (type == QEvent::MouseButtonRelease)
         GButtons &= ~Qt::MouseButtons(button);
+    if (!alive)
+        return;
+    EnsureShown(*alive.Get());
+    TControl* control = alive.Get();
+    if (!control)
+        return;
+    QWidget* widget = control->Private().Widget;
+    QWidget* window = widget->window();
+    QPoint local(x, control->Height() - 1 - y);
+    QPointF inWindow = widget->mapTo(window, local);
+    QPointF global = window->mapToGlobal(inWindow);
     QMouseEvent event(type, inWindow, inWindow, global, button, GButtons, ToModifiers(shift));
     event.setTimestamp(time);
     if (QWindow* handle = window->windowHandle())
@@ -228,17 +237,17 @@ static quint64 NextCall()
 
 void TestMousePress(TControl& control, TMouseButton button, TShiftState shift, int x, int y)
 {
-    SendMouse(control, QEvent::MouseButtonPress, ToQtButton(button), shift, x, y, NextCall());
+    SendMouse(TGuardPtr<TControl>(&control), QEvent::MouseButtonPress, ToQtButton(button), shift, x, y, NextCall());
 }
 
 void TestMouseMove(TControl& control, TShiftState shift, int x, int y)
 {
-    SendMouse(control, QEvent::MouseMove, Qt::NoButton, shift, x, y, NextCall());
+    SendMouse(TGuardPtr<TControl>(&control), QEvent::MouseMove, Qt::NoButton, shift, x, y, NextCall());
 }
 
 void TestMouseRelease(TControl& control, TMouseButton button, TShiftState shift, int x, int y)
 {
-    SendMouse(control, QEvent::MouseButtonRelease, ToQtButton(button), shift, x, y, NextCall());
+    SendMouse(TGuardPtr<TControl>(&control), QEvent::MouseButtonRelease, ToQtButton(button), shift, x, y, NextCall());
 }
 
 void TestMouseDoubleClick(TControl& control, TMouseButton button, TShiftState shift, int x, int y)
@@ -246,9 +255,10 @@ void TestMouseDoubleClick(TControl& control, TMouseButton button, TShiftState sh
     // As the toolkit's input sends it: the second press comes before its double click.
     Qt::MouseButton qbutton = ToQtButton(button);
     quint64 time = NextCall();
-    SendMouse(control, QEvent::MouseButtonPress, qbutton, shift, x, y, time);
-    SendMouse(control, QEvent::MouseButtonRelease, qbutton, shift, x, y, time + 10);
-    SendMouse(control, QEvent::MouseButtonPress, qbutton, shift, x, y, time + 20);
-    SendMouse(control, QEvent::MouseButtonDblClick, qbutton, shift, x, y, time + 20);
-    SendMouse(control, QEvent::MouseButtonRelease, qbutton, shift, x, y, time + 30);
+    TGuardPtr<TControl> alive(&control);
+    SendMouse(alive, QEvent::MouseButtonPress, qbutton, shift, x, y, time);
+    SendMouse(alive, QEvent::MouseButtonRelease, qbutton, shift, x, y, time + 10);
+    SendMouse(alive, QEvent::MouseButtonPress, qbutton, shift, x, y, time + 20);
+    SendMouse(alive, QEvent::MouseButtonDblClick, qbutton, shift, x, y, time + 20);
+    SendMouse(alive, QEvent::MouseButtonRelease, qbutton, shift, x, y, time + 30);
 }

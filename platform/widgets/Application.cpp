@@ -69,6 +69,8 @@ TApplication::TApplication(TComponent* owner)
 TApplication::~TApplication()
 {
     SetEventExceptionHandler(std::move(FPreviousHandler));
+    // Forms destroyed in the last events have left the list; they go with the rest.
+    DestroyTakenOut();
     DestroyComponents();
     if (GApplication == this)
         GApplication = nullptr;

@@ -130,14 +130,12 @@ void TButton::SetDefault(bool isDefault)
 
 void TButton::Click()
 {
-    TGuardPtr<TButton> self(this);
     TModalHost* form = GetParentModalHost(this);
     if (form && FModalResult != mrNone)
         form->SetModalResult(FModalResult);
-    if (OnClick)
-        OnClick(this);
-    // The handler may have destroyed the button, its form, or both.
-    if (!self || FCommand != cmClose)
+    // The handler may have destroyed the button, its form, or both; a form taken out
+    // has left the button's parents.
+    if (!FireEvent(this, OnClick, this) || FCommand != cmClose)
         return;
     if (TModalHost* target = GetParentModalHost(this))
         target->Close();

@@ -35,9 +35,9 @@ std::unique_ptr<TControlPrivate> MakeCaptioned()
 
 void ConnectClick(TControl* control, QAbstractButton* button)
 {
-    QObject::connect(button, &QAbstractButton::clicked, button, [control](bool) {
-        if (control->OnClick)
-            EnterFromToolkit(control, [control] { control->OnClick(control); });
+    QObject::connect(button, &QAbstractButton::clicked, button, [guard = TGuardPtr<TControl>(control)](bool) {
+        if (TControl* control = guard.Get())
+            EnterFromToolkit(control, [control] { FireEvent(control, control->OnClick, control); });
     });
 }
 
@@ -111,12 +111,12 @@ TRadioGroup::TRadioGroup(TComponent* owner)
     FGroup->Layout = new QVBoxLayout(FGroup->Box);
     FGroup->Buttons = new QButtonGroup(FGroup->Box);
     FItems->OnChange = [this](TStrings*) { SyncButtons(); };
-    QObject::connect(FGroup->Buttons, &QButtonGroup::idClicked, FGroup->Box, [this](int id) {
-        if (id == FItemIndex)
+    QObject::connect(FGroup->Buttons, &QButtonGroup::idClicked, FGroup->Box, [guard = TGuardPtr<TRadioGroup>(this)](int id) {
+        TRadioGroup* group = guard.Get();
+        if (!group || id == group->FItemIndex)
             return;
-        FItemIndex = id;
-        if (OnClick)
-            EnterFromToolkit(this, [this] { OnClick(this); });
+        group->FItemIndex = id;
+        EnterFromToolkit(group, [group] { FireEvent(group, group->OnClick, group); });
     });
 }
 

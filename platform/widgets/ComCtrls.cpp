@@ -24,9 +24,16 @@ THeaderSection::THeaderSection(TCollection* collection)
 
 THeaderSection::~THeaderSection()
 {
-    ReleaseGuards();
     if (THeaderControl* header = HeaderControl())
         header->ForgetSection(this);
+}
+
+bool THeaderSection::TakeOut()
+{
+    // The header forgets the section while it can still find it.
+    if (THeaderControl* header = HeaderControl())
+        header->ForgetSection(this);
+    return TCollectionItem::TakeOut();
 }
 
 THeaderControl* THeaderSection::HeaderControl() const
@@ -312,10 +319,8 @@ void THeaderControl::Paint(const TRect& updateRect)
                     // The handler may destroy the section it draws, or the header. Either
                     // removal repaints the whole header later; a section gone leaves its
                     // place to the one after it.
-                    TGuardPtr<THeaderControl> self(this);
                     TGuardPtr<THeaderSection> drawn(section);
-                    OnDrawSection(this, section, r, pressed);
-                    if (!self)
+                    if (!FireEvent(this, OnDrawSection, this, section, r, pressed))
                         return;
                     if (!drawn)
                         continue;
@@ -396,26 +401,17 @@ void THeaderControl::FlashSection(THeaderSection* section)
 
 void THeaderControl::NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state)
 {
-    if (OnSectionTrack)
-        OnSectionTrack(this, section, width, state);
+    FireEvent(this, OnSectionTrack, this, section, width, state);
 }
 
-void THeaderControl::NotifySectionResize(THeaderSection* section)
-{
-    if (OnSectionResize)
-        OnSectionResize(this, section);
-}
+void THeaderControl::NotifySectionResize(THeaderSection* section) { FireEvent(this, OnSectionResize, this, section); }
 
-void THeaderControl::NotifySectionClick(THeaderSection* section)
-{
-    if (OnSectionClick)
-        OnSectionClick(this, section);
-}
+void THeaderControl::NotifySectionClick(THeaderSection* section) { FireEvent(this, OnSectionClick, this, section); }
 
 void THeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-    // The general mouse events fired by the base may destroy the header; so may the
-    // handlers of the other mouse operations below.
+    // The general mouse events fired by the base may destroy the header, which then
+    // starts nothing.
     TGuardPtr<THeaderControl> self(this);
     TControl::MouseDown(button, shift, x, y);
     if (!self || button != mbLeft)
@@ -496,14 +492,14 @@ void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         int left = section->Left();
         section->SetWidth(std::max(FMouse.TrackX, left) - left);
         FMouse.TrackState = hsNoDrag;
-        // The track handler may destroy the header or the section. TrackSection stays
-        // set until both handlers have run, so that a section going away clears it.
+        // The track handler may destroy the header (which then fires nothing more) or
+        // the section. TrackSection stays set until both handlers have run, so that a
+        // section going away clears it.
         NotifySectionTrack(section, section->Width(), hsNoDrag);
-        if (!self || FMouse.TrackSection != section)
+        if (FMouse.TrackSection != section)
             return;
         NotifySectionResize(section);
-        if (self)
-            FMouse.TrackSection = nullptr;
+        FMouse.TrackSection = nullptr;
         return;
     }
     default:

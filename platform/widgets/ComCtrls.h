@@ -59,6 +59,9 @@ public:
     // The header of the collection holding this section, or nullptr.
     THeaderControl* HeaderControl() const;
 
+protected:
+    bool TakeOut() override;
+
 private:
     std::optional<BoundedString> FText;
     std::int32_t FWidth = 100;

@@ -330,6 +330,14 @@ std::vector<TControl*>& LiveControls()
     return controls;
 }
 
+// The controls taken out during an event and not destroyed yet, whose hidden widgets
+// still stand where they stood.
+std::vector<TControl*>& TakenOutControls()
+{
+    static std::vector<TControl*> controls;
+    return controls;
+}
+
 } // namespace
 
 TControlPrivate::TControlPrivate() = default;
@@ -365,9 +373,10 @@ void TControlPrivate::FlushPaint()
     canvas.InPaint = true;
     TRect update = QtToPm(region.boundingRect(), size.height());
     // A repaint is the window system's message even when the program asks for it now.
+    // A paint that destroys the control leaves it taken out, not gone, until the event
+    // is over.
     TControl* control = Control;
-    if (!EnterFromToolkit(control, [control, &update] { control->Paint(update); }))
-        return;
+    EnterFromToolkit(control, [control, &update] { control->Paint(update); });
     canvas.InPaint = false;
     canvas.Clip = QRegion();
     canvas.HasClip = false;
@@ -390,11 +399,8 @@ void TControlPrivate::UpdateNow()
     // being built would paint each of its changes.
     if (!PaintWidget()->isVisible())
         return;
-    // A paint handler may destroy the control, and this side of it with it.
-    TGuardPtr<TControl> control(Control);
     FlushPaint();
-    if (control)
-        PaintWidget()->repaint();
+    PaintWidget()->repaint();
 }
 
 void TControlPrivate::HandleMouse(int kind, Qt::MouseButton qbutton, Qt::MouseButtons buttons,
@@ -426,8 +432,8 @@ void TControlPrivate::HandleFocus(bool focusIn)
         }
         if (!EnteringFocus)
             control->FocusEntered();
-    } else if (control->OnExit) {
-        control->OnExit(control);
+    } else {
+        FireEvent(control, control->OnExit, control);
     }
 }
 
@@ -472,8 +478,7 @@ TControl::TControl(TComponent* owner, std::unique_ptr<TControlPrivate> impl)
 TControl::~TControl()
 {
     IncludeState(csDestroying);
-    ReleaseGuards();
-    std::erase(LiveControls(), this);
+    LeaveScreen();
     // The owned children go first, while this control is whole: their widgets leave
     // ours before ours is deleted.
     DestroyComponents();
@@ -481,25 +486,44 @@ TControl::~TControl()
         FControls.back()->SetParent(nullptr);
     if (FParent)
         FParent->RemoveControl(this);
+    // Deleting the widget deletes the widgets within it; those of controls taken out
+    // during an event and not destroyed yet leave it first, for their controls to delete.
+    QWidget* widget = FPrivate->Widget;
+    std::erase(TakenOutControls(), this);
+    for (TControl* control : TakenOutControls())
+        if (widget->isAncestorOf(control->FPrivate->Widget))
+            control->FPrivate->Widget->setParent(nullptr);
+    // The widget goes while the rest of the control is whole: deleting it can send
+    // focus and selection messages, which the toolkit's objects drop once their guard of
+    // the control answers nothing.
+    FPrivate->Widget = nullptr;
+    delete widget;
+}
+
+bool TControl::TakeOut()
+{
+    TComponent::TakeOut();
+    TakenOutControls().push_back(this);
+    LeaveScreen();
+    if (FParent) {
+        FParent->RemoveControl(this);
+        FParent = nullptr;
+    }
+    // The widget stays where it is, only hidden: the toolkit may be painting its parent
+    // or moving the focus through it right now.
+    FPrivate->Widget->hide();
+    return true;
+}
+
+void TControl::LeaveScreen()
+{
+    std::erase(LiveControls(), this);
     if (GCurrentMouse && GCurrentMouse->Target == this)
         GCurrentMouse->Target = nullptr;
     if (GCapture == this)
         SetMouseCapture(false);
     if (GActiveControl == this)
         GActiveControl = nullptr;
-    // The widget goes while the rest of the control is whole: deleting it can send
-    // focus and selection messages, which the toolkit's objects drop once their guard of
-    // the control answers nothing. A control destroyed by a handler of its own message
-    // leaves the widget until that message is done.
-    QWidget* widget = FPrivate->Widget;
-    FPrivate->Widget = nullptr;
-    if (InEntryFor(this)) {
-        widget->hide();
-        widget->setParent(nullptr);
-        AfterEntryFor(this, [widget] { widget->deleteLater(); });
-    } else {
-        delete widget;
-    }
 }
 
 void TControl::SetupDefaults()
@@ -651,10 +675,11 @@ void TControl::Realign()
     int bottom = client.Bottom;
     int right = client.Right + 1;
     int top = client.Top + 1;
+    // A resize handler may take children out; they leave the list and their places.
+    const std::vector<TControl*> children = FControls;
     for (TAlign kind : { alTop, alBottom, alLeft, alRight, alClient }) {
-        for (std::size_t i = 0; i < FControls.size(); ++i) {
-            TControl* c = FControls[i];
-            if (c->FAlign != kind || !c->FVisible)
+        for (TControl* c : children) {
+            if (c->FParent != this || c->FAlign != kind || !c->FVisible)
                 continue;
             switch (kind) {
             case alTop:
@@ -765,24 +790,18 @@ void TControl::PropagateFont()
     FontChanged();
     // Joining a parent or following one runs this as well; only a font that differs
     // from the one shown before is news to the handler.
-    TGuardPtr<TControl> self(this);
     TFont* font = Font();
     if (font != FShownFont) {
         FShownFont = font;
-        if (OnFontChange)
-            OnFontChange(this);
-        if (!self)
+        if (!FireEvent(this, OnFontChange, this))
             return;
     }
-    // A handler told below may destroy any control of the tree, this one included.
-    std::vector<TGuardPtr<TControl>> children(FControls.begin(), FControls.end());
-    for (const TGuardPtr<TControl>& child : children) {
-        if (!self)
-            return;
-        TControl* control = child.Get();
-        if (control && control->FParent == this && control->FParentFont)
+    // A handler told below may destroy any control of the tree; one taken out has left
+    // this list and its parent.
+    std::vector<TControl*> children = FControls;
+    for (TControl* control : children)
+        if (control->FParent == this && control->FParentFont)
             control->PropagateFont();
-    }
 }
 
 void TControl::ColorChanged() { Invalidate(); }
@@ -989,6 +1008,9 @@ void TControl::SetMouseCapture(bool capture)
 {
     QWidget* widget = FPrivate->Widget;
     bool toolkitGrab = QGuiApplication::platformName() != QLatin1String("offscreen");
+    // A control taken out by a handler gets no more mouse messages.
+    if (capture && (ComponentState() & csDestroying))
+        return;
     if (capture) {
         GCapture = this;
         if (toolkitGrab && widget->isVisible())
@@ -1020,20 +1042,20 @@ void TControl::SetFocus()
 void TControl::FocusEntered()
 {
     if (Showing() && !FPrivate->Widget->hasFocus()) {
-        TGuardPtr<TControl> self(this);
         FPrivate->EnteringFocus = true;
         FPrivate->Widget->setFocus(Qt::OtherFocusReason);
-        if (!self)
-            return;
         FPrivate->EnteringFocus = false;
     }
+    // The focus moving away may have run a handler that took this control out; it is
+    // then nobody's active control.
+    if (ComponentState() & csDestroying)
+        return;
     for (TControl* control = this; control; control = control->FParent)
         if (auto* host = dynamic_cast<TModalHost*>(control))
             host->ControlEntered(this);
     GActiveControl = this;
     // The window system's notice of the entry, also when the program moved the focus.
-    if (OnEnter)
-        EnterFromToolkit(this, [this] { OnEnter(this); });
+    EnterFromToolkit(this, [this] { FireEvent(this, OnEnter, this); });
 }
 
 void TControl::HandleNeeded()
@@ -1048,8 +1070,11 @@ void TControl::CreateWindowTree()
 {
     if (!FHandleAllocated)
         CreateWnd();
-    for (std::size_t i = 0; i < FControls.size(); ++i)
-        FControls[i]->CreateWindowTree();
+    // A handler run meanwhile may take children out; the others still get their windows.
+    std::vector<TControl*> children = FControls;
+    for (TControl* child : children)
+        if (child->FParent == this)
+            child->CreateWindowTree();
 }
 
 void TControl::SetupShowTree()
@@ -1058,8 +1083,10 @@ void TControl::SetupShowTree()
         FSetupShowDone = true;
         SetupShow();
     }
-    for (std::size_t i = 0; i < FControls.size(); ++i)
-        FControls[i]->SetupShowTree();
+    std::vector<TControl*> children = FControls;
+    for (TControl* child : children)
+        if (child->FParent == this)
+            child->SetupShowTree();
 }
 
 void TControl::CreateWnd() { FHandleAllocated = true; }
@@ -1125,35 +1152,28 @@ void TControl::Paint(const TRect& updateRect) { Canvas().FillRect(updateRect, Co
 void TControl::Resize()
 {
     Realign();
-    if (OnResize)
-        OnResize(this);
+    FireEvent(this, OnResize, this);
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (OnMouseDown)
-        OnMouseDown(this, button, shift, x, y);
+    FireEvent(this, OnMouseDown, this, button, shift, x, y);
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (OnMouseUp)
-        OnMouseUp(this, button, shift, x, y);
+    FireEvent(this, OnMouseUp, this, button, shift, x, y);
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y)
 {
-    if (OnMouseMove)
-        OnMouseMove(this, shift, x, y);
+    FireEvent(this, OnMouseMove, this, shift, x, y);
 }
 
 void TControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
-    TGuardPtr<TControl> self(this);
-    if (OnMouseDblClick)
-        OnMouseDblClick(this, button, shift, x, y);
-    if (self && button == mbLeft && OnDblClick)
-        OnDblClick(this);
+    if (FireEvent(this, OnMouseDblClick, this, button, shift, x, y) && button == mbLeft)
+        FireEvent(this, OnDblClick, this);
 }
 
 void TControl::MarkMessageHandled() noexcept
@@ -1165,7 +1185,6 @@ void TControl::MarkMessageHandled() noexcept
 void TControl::DeliverMouse(int kind, TMouseButton button, TShiftState shift, int x, int y)
 {
     TMouseMessage message { this, false };
-    TGuardPtr<TControl> self(this);
     {
         TMouseMessageScope scope(message);
         switch (kind) {
@@ -1183,9 +1202,10 @@ void TControl::DeliverMouse(int kind, TMouseButton button, TShiftState shift, in
             break;
         }
     }
-    if (!self || message.Handled)
+    if (message.Handled)
         return;
-    // An internal part leaves what it does not handle to its composite.
+    // An internal part leaves what it does not handle to its composite; one taken out
+    // by a handler has none any more.
     if ((ComponentState() & csDetail) && FParent)
         FParent->DeliverMouse(kind, button, shift, x + FLeft, y + FBottom);
 }

@@ -242,6 +242,10 @@ protected:
     // A control over a native window of the toolkit: Impl holds it.
     TControl(TComponent* owner, std::unique_ptr<TControlPrivate> impl);
 
+    // Also leaves the parent and the screen (mouse, capture, active control) and hides
+    // the window, which stays until the control is destroyed.
+    bool TakeOut() override;
+
     // Paints the part of the surface within UpdateRect (inclusive); the canvas is
     // clipped to it. The base fills it with Color.
     virtual void Paint(const TRect& updateRect);
@@ -271,6 +275,8 @@ private:
     friend struct TControlPrivate;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
+    // Forgets the control wherever the screen remembers it.
+    void LeaveScreen();
     void PlaceWindow();
     void PlaceChildren();
     void ApplyCursor();

@@ -297,6 +297,9 @@ TFileDialogSetup TSystemFileDialog::Setup() const
 
 bool TSystemFileDialog::Execute()
 {
+    // A modal run: should a handler run meanwhile destroy this component (with its
+    // owner), it goes only once the run is over.
+    TEventScope run;
     TFileDialogSetup setup = Setup();
     std::string chosen;
     bool ok = FileDialogHook() ? FileDialogHook()(setup, chosen) : RunQtFileDialog(setup, chosen);

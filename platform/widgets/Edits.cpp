@@ -55,6 +55,9 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
+        // An edit taken out by a handler takes nothing more.
+        if (!FEdit)
+            return Invalid;
         if (!SettingText && !FitUserInsertion(input, pos))
             return Invalid;
         if (FEdit->NumbersOnly()) {
@@ -104,7 +107,7 @@ private:
         return true;
     }
 
-    TEdit* FEdit;
+    TGuardPtr<TEdit> FEdit;
 };
 
 } // namespace
@@ -142,11 +145,12 @@ TEdit::TEdit(TComponent* owner)
     auto* validator = new TEditValidator(this, FEdit->Line);
     FEdit->Validator = validator;
     FEdit->Line->setValidator(validator);
-    QObject::connect(FEdit->Line, &QLineEdit::textChanged, FEdit->Line, [this, validator](const QString& text) {
-        validator->Shown = text;
-        if (OnChange)
-            EnterFromToolkit(this, [this] { OnChange(this); });
-    });
+    QObject::connect(FEdit->Line, &QLineEdit::textChanged, FEdit->Line,
+        [guard = TGuardPtr<TEdit>(this), validator](const QString& text) {
+            validator->Shown = text;
+            if (TEdit* edit = guard.Get())
+                EnterFromToolkit(edit, [edit] { FireEvent(edit, edit->OnChange, edit); });
+        });
 }
 
 TEdit::~TEdit()
@@ -227,10 +231,11 @@ TComboBox::TComboBox(TComponent* owner)
 {
     FCombo = static_cast<TComboBoxPrivate*>(&Private());
     FItems->OnChange = [this](TStrings*) { SyncItems(); };
-    QObject::connect(FCombo->Combo, &QComboBox::activated, FCombo->Combo, [this](int index) {
-        if (OnItemSelect)
-            EnterFromToolkit(this, [this, index] { OnItemSelect(this, index); });
-    });
+    QObject::connect(FCombo->Combo, &QComboBox::activated, FCombo->Combo,
+        [guard = TGuardPtr<TComboBox>(this)](int index) {
+            if (TComboBox* combo = guard.Get())
+                EnterFromToolkit(combo, [combo, index] { FireEvent(combo, combo->OnItemSelect, combo, index); });
+        });
 }
 
 TComboBox::~TComboBox() { QObject::disconnect(FCombo->Combo, nullptr, nullptr, nullptr); }

@@ -13,9 +13,9 @@ TTimer::TTimer(TComponent* owner)
     , FPrivate(std::make_unique<TTimerPrivate>())
 {
     FPrivate->Timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&FPrivate->Timer, &QTimer::timeout, &FPrivate->Timer, [this] {
-        if (OnTimer)
-            EnterFromToolkit(this, [this] { OnTimer(this); });
+    QObject::connect(&FPrivate->Timer, &QTimer::timeout, &FPrivate->Timer, [guard = TGuardPtr<TTimer>(this)] {
+        if (TTimer* timer = guard.Get())
+            EnterFromToolkit(timer, [timer] { FireEvent(timer, timer->OnTimer, timer); });
     });
 }
 

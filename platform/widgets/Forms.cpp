@@ -374,10 +374,7 @@ TFormPrivate::~TFormPrivate()
     // the frame first so that it is not deleted twice.
     if (Widget)
         Widget->setParent(nullptr);
-    if (FrameHandedOver)
-        Frame->hide();
-    else
-        delete Frame;
+    delete Frame;
 }
 
 TForm::TForm(TComponent* owner)
@@ -388,18 +385,16 @@ TForm::TForm(TComponent* owner)
     ApplyFrameGeometry();
 }
 
-TForm::~TForm()
+TForm::~TForm() { IncludeState(csDestroying); }
+
+bool TForm::TakeOut()
 {
-    IncludeState(csDestroying);
-    if (FForm->ModalResultOut)
-        *FForm->ModalResultOut = FModalResult;
-    // A form destroyed by a handler of its frame's own message (a key, the close
-    // command, the system menu) leaves the frame until that message is done.
-    if (InEntryFor(this)) {
-        QWidget* frame = FForm->Frame;
-        FForm->FrameHandedOver = true;
-        AfterEntryFor(this, [frame] { frame->deleteLater(); });
-    }
+    TControl::TakeOut();
+    FForm->Frame->hide();
+    // A modal run of the form ends; the form lives on, taken out, until the run is over.
+    if (FForm->ModalLoop)
+        FForm->ModalLoop->quit();
+    return true;
 }
 
 void TForm::SetupDefaults() { TControl::SetupDefaults(); }
@@ -517,42 +512,34 @@ TModalResult TForm::ShowModal()
 {
     if (FModal)
         return mrNone;
-    TModalResult result = mrNone;
-    TGuardPtr<TForm> self(this);
-    QWidget* frame = FForm->Frame;
+    // The run is an event of its own: what its handlers destroy, this form included, is
+    // taken out and goes once the run is over, so the form is still here below.
+    TEventScope run;
     FModalResult = mrNone;
     FModal = true;
     struct TModalScope {
-        TGuardPtr<TForm> Self;
-        // The window that was active before, unless a handler destroyed it meanwhile.
+        TForm& Form;
+        // The window that was active before, unless it was destroyed meanwhile.
         QPointer<QWidget> Previous;
         ~TModalScope()
         {
-            TForm* form = Self.Get();
-            if (!form)
-                return;
-            form->FModal = false;
-            form->FForm->ModalResultOut = nullptr;
-            form->Hide();
-            form->FForm->Frame->setWindowModality(Qt::NonModal);
+            Form.FModal = false;
+            Form.FForm->ModalLoop = nullptr;
+            Form.Hide();
+            Form.FForm->Frame->setWindowModality(Qt::NonModal);
             ReturnToOpener(Previous);
         }
-    } scope { self, QPointer<QWidget>(ModalOpener()) };
-    FForm->ModalResultOut = &result;
-    frame->setWindowModality(Qt::ApplicationModal);
+    } scope { *this, QPointer<QWidget>(ModalOpener()) };
+    FForm->Frame->setWindowModality(Qt::ApplicationModal);
     Show();
-    if (self && GModalShownHook)
+    if (GModalShownHook)
         GModalShownHook(*this);
-    if (self && FModalResult == mrNone) {
+    if (FModalResult == mrNone && !(ComponentState() & csDestroying)) {
         QEventLoop loop;
         FForm->ModalLoop = &loop;
         loop.exec();
-        if (self)
-            FForm->ModalLoop = nullptr;
     }
-    if (self)
-        result = FModalResult;
-    return result;
+    return FModalResult;
 }
 
 void TForm::SetModalResult(TModalResult result)
@@ -565,15 +552,13 @@ void TForm::SetModalResult(TModalResult result)
 bool TForm::CloseQuery()
 {
     bool canClose = true;
-    if (OnCloseQuery)
-        OnCloseQuery(this, canClose);
-    return canClose;
+    // A form destroyed by its handler does not close: it is gone already.
+    return FireEvent(this, OnCloseQuery, this, canClose) && canClose;
 }
 
 void TForm::Close()
 {
-    TGuardPtr<TForm> self(this);
-    if (!CloseQuery() || !self)
+    if (!CloseQuery())
         return;
     if (FModal) {
         SetModalResult(mrCancel);
@@ -583,8 +568,7 @@ void TForm::Close()
     // Through the toolkit's close, so that the last window closing ends its loop.
     FForm->Closing = true;
     FForm->Frame->close();
-    if (self)
-        FForm->Closing = false;
+    FForm->Closing = false;
 }
 
 void TForm::SetActiveControl(TControl* control)
@@ -652,11 +636,7 @@ bool TForm::PressDefault()
     return true;
 }
 
-void TForm::DoCreate()
-{
-    if (OnCreate)
-        OnCreate(this);
-}
+void TForm::DoCreate() { FireEvent(this, OnCreate, this); }
 
 void TForm::Notification(TComponent* component, TOperation operation)
 {
@@ -698,6 +678,8 @@ void ReturnToOpener(QWidget* opener)
 
 int ExecToolkitDialog(QDialog& dialog)
 {
+    // A modal run: what its messages destroy goes once the run is over.
+    TEventScope run;
     QPointer<QWidget> opener = ModalOpener();
     int result = dialog.exec();
     ReturnToOpener(opener);

@@ -124,6 +124,8 @@ public:
 protected:
     // Puts up the frame icon; overrides call the inherited one first.
     void SetupShow() override;
+    // Also hides the frame and ends a modal run of the form.
+    bool TakeOut() override;
 
 private:
     friend struct TFormPrivate;

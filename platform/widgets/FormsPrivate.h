@@ -28,11 +28,6 @@ struct TFormPrivate : TControlPrivate {
     bool Closing = false;
     // Set while the form moves its frame, so the move is not reported back.
     bool Placing = false;
-    // Where a modal run reads its answer when the form is destroyed inside the run.
-    TModalResult* ModalResultOut = nullptr;
-    // Set when the form is destroyed by a handler of its frame's own message: the frame
-    // is then deleted once the message is done, not with the rest.
-    bool FrameHandedOver = false;
 };
 
 // Called by ShowModal once the form is on the screen and before the nested loop runs;

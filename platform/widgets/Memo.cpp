@@ -189,8 +189,8 @@ struct TMemoPrivate : TControlPrivate {
         message.Param1 |= static_cast<std::intptr_t>(event->nativeScanCode() & 0xFF) << 24;
         Current = event;
         TMemo* memo = Memo();
-        if (EnterFromToolkit(memo, [memo, &message] { memo->CharMessage(message); }))
-            Current = nullptr;
+        EnterFromToolkit(memo, [memo, &message] { memo->CharMessage(message); });
+        Current = nullptr;
     }
 
     // Hands the key that the record now describes to the entry field.

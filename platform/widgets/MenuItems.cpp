@@ -20,7 +20,10 @@ TMenuItem::TMenuItem(TComponent* owner)
 {
     FPrivate->Action = std::make_unique<QAction>();
     QObject::connect(FPrivate->Action.get(), &QAction::triggered, FPrivate->Action.get(),
-        [this](bool) { EnterFromToolkit(this, [this] { Click(); }); });
+        [guard = TGuardPtr<TMenuItem>(this)](bool) {
+            if (TMenuItem* item = guard.Get())
+                EnterFromToolkit(item, [item] { item->Click(); });
+        });
 }
 
 TMenuItem::~TMenuItem()
@@ -92,8 +95,4 @@ void TMenuItem::Remove(TMenuItem* item)
         FPrivate->Submenu->removeAction(item->FPrivate->Action.get());
 }
 
-void TMenuItem::Click()
-{
-    if (OnClick)
-        OnClick(this);
-}
+void TMenuItem::Click() { FireEvent(this, OnClick, this); }

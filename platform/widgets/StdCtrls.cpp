@@ -6,6 +6,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPalette>
@@ -178,6 +179,17 @@ private:
 // none through ItemIndex.
 class TListView : public QListView {
 protected:
+    // Enter confirms the current row and is the list's own key, as in the window
+    // system's list: it does not go on to the form, which would press its default button
+    // (or the button a handler of the confirmation moved the focus to) as well.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QListView::keyPressEvent(event);
+        bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && currentIndex().isValid())
+            event->accept();
+    }
+
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
     {
         QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
@@ -349,9 +361,9 @@ void TListBoxPrivate::PaintRow(QPainter* painter, const QStyleOptionViewItem& op
         state |= odFocused;
 
     TListBox* list = ListBox;
-    if (!EnterFromToolkit(list, [list, row, &rect, state] { list->DrawItem(row, rect, state); }))
-        return;
-    if (state & odFocused)
+    // A painter that destroys the list leaves it taken out until the paint is over; the
+    // frame is then left out.
+    if (EnterFromToolkit(list, [list, row, &rect, state] { list->DrawItem(row, rect, state); }) && (state & odFocused))
         DrawFocusFrame(painter, rowRect, visible);
     canvas.Painter = nullptr;
     canvas.InPaint = false;
@@ -382,10 +394,8 @@ void TListBoxPrivate::FireItemFocus()
         return;
     }
     // The window system's selection notice, also for a selection the program made.
-    if (ListBox->OnItemFocus) {
-        TListBox* list = ListBox;
-        EnterFromToolkit(list, [list] { list->OnItemFocus(list, list->ItemIndex()); });
-    }
+    TListBox* list = ListBox;
+    EnterFromToolkit(list, [list] { FireEvent(list, list->OnItemFocus, list, list->ItemIndex()); });
 }
 
 void TListBoxPrivate::ApplyPalette()
@@ -444,21 +454,19 @@ TListBox::TListBox(TComponent* owner)
                 list->FList->FireItemFocus();
         });
     QObject::connect(view, &QAbstractItemView::clicked, view, [guard](const QModelIndex&) {
-        TListBox* list = guard.Get();
-        if (list && list->OnClick)
-            EnterFromToolkit(list, [list] { list->OnClick(list); });
+        if (TListBox* list = guard.Get())
+            EnterFromToolkit(list, [list] { FireEvent(list, list->OnClick, list); });
     });
     QObject::connect(view, &QAbstractItemView::doubleClicked, view, [guard](const QModelIndex&) {
-        TListBox* list = guard.Get();
-        if (list && list->OnDblClick)
-            EnterFromToolkit(list, [list] { list->OnDblClick(list); });
+        if (TListBox* list = guard.Get())
+            EnterFromToolkit(list, [list] { FireEvent(list, list->OnDblClick, list); });
     });
     QObject::connect(view, &QAbstractItemView::activated, view, [guard](const QModelIndex& index) {
         TListBox* list = guard.Get();
         int row = index.row();
-        if (!list || !list->OnItemSelect || list->FLockCount > 0 || row < 0 || row >= list->Items().Count())
+        if (!list || list->FLockCount > 0 || row < 0 || row >= list->Items().Count())
             return;
-        EnterFromToolkit(list, [list, row] { list->OnItemSelect(list, row); });
+        EnterFromToolkit(list, [list, row] { FireEvent(list, list->OnItemSelect, list, row); });
     });
 }
 
@@ -609,7 +617,7 @@ void TListBox::FontChanged()
 void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state)
 {
     if (FStyle == lbOwnerDrawFixed && OnDrawItem) {
-        OnDrawItem(this, index, rect, state);
+        FireEvent(this, OnDrawItem, this, index, rect, state);
         return;
     }
     TCanvas& canvas = Canvas();

@@ -43,10 +43,10 @@ TTabSet::TTabSet(TComponent* owner)
 {
     FTabSet = static_cast<TTabSetPrivate*>(&Private());
     FTabs->OnChange = [this](TStrings*) { SyncTabs(); };
-    QObject::connect(FTabSet->Bar, &QTabBar::tabBarClicked, FTabSet->Bar, [this](int index) {
-        if (index < 0 || OnClick == nullptr)
-            return;
-        EnterFromToolkit(this, [this] { OnClick(this); });
+    QObject::connect(FTabSet->Bar, &QTabBar::tabBarClicked, FTabSet->Bar, [guard = TGuardPtr<TTabSet>(this)](int index) {
+        TTabSet* tabs = guard.Get();
+        if (index >= 0 && tabs)
+            EnterFromToolkit(tabs, [tabs] { FireEvent(tabs, tabs->OnClick, tabs); });
     });
 }
 
@@ -148,13 +148,14 @@ TTabbedNotebook::TTabbedNotebook(TComponent* owner)
     , FPages(std::make_unique<TPageAccess>(this))
 {
     FNotebook = static_cast<TTabbedNotebookPrivate*>(&Private());
-    QObject::connect(FNotebook->Bar, &QTabBar::currentChanged, FNotebook->Bar, [this](int index) {
-        EnterFromToolkit(this, [this, index] {
-            SetPageIndex(index);
-            if (OnClick)
-                OnClick(this);
+    QObject::connect(FNotebook->Bar, &QTabBar::currentChanged, FNotebook->Bar,
+        [guard = TGuardPtr<TTabbedNotebook>(this)](int index) {
+            if (TTabbedNotebook* notebook = guard.Get())
+                EnterFromToolkit(notebook, [notebook, index] {
+                    notebook->SetPageIndex(index);
+                    FireEvent(notebook, notebook->OnClick, notebook);
+                });
         });
-    });
 }
 
 TTabbedNotebook::~TTabbedNotebook()

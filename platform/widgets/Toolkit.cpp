@@ -1,5 +1,7 @@
 #include "platform/widgets/Toolkit.h"
 
+#include "platform/widgets/ToolkitEntryPrivate.h"
+
 #include <QApplication>
 
 #include <dlfcn.h>
@@ -67,6 +69,7 @@ ToolkitScope::ToolkitScope(int argc, char** argv)
     toolkitArgc = 1;
     std::thread fontConfiguration = ReadFontConfigurationAhead();
     ownedToolkit = new QApplication(toolkitArgc, toolkitArgv);
+    ScheduleTakenOutOnMessageLoop();
     // Joined before any text is laid out: two threads finding no configuration yet
     // would each read it.
     if (fontConfiguration.joinable())
@@ -77,6 +80,9 @@ ToolkitScope::ToolkitScope(int argc, char** argv)
 ToolkitScope::~ToolkitScope()
 {
     if (FOwnsToolkit && ownedToolkit && QApplication::instance() == ownedToolkit) {
+        // What was destroyed in the last events goes while the toolkit is still there.
+        DestroyTakenOut();
+        SetTakenOutScheduler(nullptr);
         delete ownedToolkit;
         ownedToolkit = nullptr;
     }

@@ -16,9 +16,6 @@ TEventExceptionHandler& EventExceptionHandler()
     return handler;
 }
 
-// The innermost call from the toolkit under way.
-TToolkitEntry* GInnermost = nullptr;
-
 std::deque<std::exception_ptr>& Pending()
 {
     static std::deque<std::exception_ptr> pending;
@@ -48,39 +45,24 @@ void ReportPending()
 
 } // namespace
 
-TToolkitEntry::TToolkitEntry(TObject* target)
-    : FTarget(target)
-    , FGuard(target)
-    , FOuter(GInnermost)
-{
-    GInnermost = this;
-}
+namespace {
 
-TToolkitEntry::~TToolkitEntry()
+// A posted call runs from whichever message loop turns next; it destroys nothing while
+// an event is still being handled below that loop, and the end of that event asks again.
+void PostDestroyTakenOut()
 {
-    GInnermost = FOuter;
-    for (const std::function<void()>& action : FAfter)
-        action();
-}
-
-bool InEntryFor(const TObject* object) noexcept
-{
-    for (const TToolkitEntry* entry = GInnermost; entry; entry = entry->FOuter)
-        if (entry->FTarget == object)
-            return true;
-    return false;
-}
-
-void AfterEntryFor(const TObject* object, std::function<void()> action)
-{
-    TToolkitEntry* outermost = nullptr;
-    for (TToolkitEntry* entry = GInnermost; entry; entry = entry->FOuter)
-        if (entry->FTarget == object)
-            outermost = entry;
-    if (outermost)
-        outermost->FAfter.push_back(std::move(action));
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, &DestroyTakenOut, Qt::QueuedConnection);
     else
-        action();
+        DestroyTakenOut();
+}
+
+} // namespace
+
+void ScheduleTakenOutOnMessageLoop()
+{
+    if (QCoreApplication::instance())
+        SetTakenOutScheduler(&PostDestroyTakenOut);
 }
 
 void PostEventException(std::exception_ptr error)

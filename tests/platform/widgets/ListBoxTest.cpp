@@ -2,6 +2,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/testing/ModalTestHooks.h"
 #include "platform/testing/TestHooks.h"
+#include "platform/widgets/Buttons.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/ControlsPrivate.h"
 #include "platform/widgets/Forms.h"
@@ -279,6 +280,33 @@ TEST_F(ListBoxTest, MouseSelectsClicksAndConfirmsRows)
     TestMouseDoubleClick(*List, mbLeft, 0, 20, 5);
     std::vector<std::string> expected { "enter", "focus 1", "click", "focus 2", "click", "dblclick", "select 2" };
     EXPECT_EQ(recorder.Events, expected) << "no confirmation below the last row";
+}
+
+// Enter confirms the current row, and the key is the list's: it does not go on to press
+// the form's default button, which in a dialog would end it as well.
+TEST_F(ListBoxTest, EnterConfirmsTheRowAndPressesNoDefaultButton)
+{
+    AddRows(3);
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    form->SetBounds(0, 0, 200, 200);
+    List->SetParent(form.get());
+    auto* button = Create<TButton>(form.get());
+    button->SetParent(form.get());
+    button->SetBounds(130, 10, 60, 26);
+    button->SetDefault(true);
+    int pressed = 0;
+    button->OnClick = [&](TObject*) { ++pressed; };
+    TEventRecorder recorder;
+    form->Show();
+    List->SetFocus();
+    List->SetItemIndex(1);
+    TestProcessEvents();
+    recorder.Attach(*List);
+    TestVirtualKey(*List, VK_NEWLINE, 0);
+    TestVirtualKey(*List, VK_ENTER, 0);
+    EXPECT_EQ(recorder.Events, (std::vector<std::string> { "select 1", "select 1" }));
+    EXPECT_EQ(pressed, 0);
+    List->SetParent(nullptr);
 }
 
 TEST_F(ListBoxTest, OnlyAMultipleSelectionListCanBeLeftWithoutASelectedRow)
