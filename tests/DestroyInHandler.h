@@ -18,6 +18,7 @@
 #include "platform/widgets/ExtCtrls.h"
 #include "platform/widgets/Forms.h"
 
+#include "DestroyProbes.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -392,20 +393,10 @@ private:
     {
         TGuardPtr<TControl> guard(&control);
         std::string name = control.ClassName().Str();
-        auto after = [this, guard, name](const char* event) {
+        BindCommonEvents(control, [this, guard, name](const char* event) {
             if (!guard)
                 Log.push_back(name + " " + event + " after the delete");
-        };
-        control.OnClick = [after](TObject*) { after("OnClick"); };
-        control.OnDblClick = [after](TObject*) { after("OnDblClick"); };
-        control.OnMouseDblClick = [after](TObject*, TMouseButton, TShiftState, int, int) { after("OnMouseDblClick"); };
-        control.OnMouseDown = [after](TObject*, TMouseButton, TShiftState, int, int) { after("OnMouseDown"); };
-        control.OnMouseUp = [after](TObject*, TMouseButton, TShiftState, int, int) { after("OnMouseUp"); };
-        control.OnMouseMove = [after](TObject*, TShiftState, int, int) { after("OnMouseMove"); };
-        control.OnEnter = [after](TObject*) { after("OnEnter"); };
-        control.OnExit = [after](TObject*) { after("OnExit"); };
-        control.OnResize = [after](TObject*) { after("OnResize"); };
-        control.OnFontChange = [after](TObject*) { after("OnFontChange"); };
+        });
     }
 
     void Send(void (*input)(TControl&, TMouseButton, TShiftState, int, int), int x, int y)

@@ -28,6 +28,8 @@
 #include "platform/widgets/Tabs.h"
 #include "platform/widgets/Toolkit.h"
 
+#include "DestroyProbes.h"
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -51,40 +53,15 @@ public:
 
 void ReportEnd(TComponent* owner, const std::string& what) { Create<TEndReport>(owner)->What = what; }
 
-// A custom-painted control whose Paint runs a handler after painting its colour.
-class TPaintProbe : public TControl {
-public:
-    using TControl::TControl;
-    std::function<void()> OnPaint;
-
-protected:
-    void Paint(const TRect& updateRect) override
-    {
-        TControl::Paint(updateRect);
-        if (std::function<void()> paint = OnPaint)
-            paint();
-    }
-};
-
 // Every event of the control's common table reports itself should it come after the
 // control was destroyed.
 void Spy(TControl& control)
 {
     TGuardPtr<TControl> guard(&control);
-    auto after = [guard](const char* event) {
+    BindCommonEvents(control, [guard](const char* event) {
         if (!guard)
             Report(std::string("after ") + event);
-    };
-    control.OnClick = [after](TObject*) { after("OnClick"); };
-    control.OnDblClick = [after](TObject*) { after("OnDblClick"); };
-    control.OnMouseDblClick = [after](TObject*, TMouseButton, TShiftState, int, int) { after("OnMouseDblClick"); };
-    control.OnMouseDown = [after](TObject*, TMouseButton, TShiftState, int, int) { after("OnMouseDown"); };
-    control.OnMouseUp = [after](TObject*, TMouseButton, TShiftState, int, int) { after("OnMouseUp"); };
-    control.OnMouseMove = [after](TObject*, TShiftState, int, int) { after("OnMouseMove"); };
-    control.OnEnter = [after](TObject*) { after("OnEnter"); };
-    control.OnExit = [after](TObject*) { after("OnExit"); };
-    control.OnResize = [after](TObject*) { after("OnResize"); };
-    control.OnFontChange = [after](TObject*) { after("OnFontChange"); };
+    });
 }
 
 // A point of a control (its own coordinates) on the screen, top-left origin.

@@ -38,21 +38,6 @@
 
 namespace {
 
-// A custom-painted control whose Paint runs a handler after painting its colour.
-class TPaintProbe : public TControl {
-public:
-    using TControl::TControl;
-    std::function<void()> OnPaint;
-
-protected:
-    void Paint(const TRect& updateRect) override
-    {
-        TControl::Paint(updateRect);
-        if (std::function<void()> paint = OnPaint)
-            paint();
-    }
-};
-
 // A memo whose keyboard handling runs a handler first; a key the handler destroyed the
 // memo for goes no further.
 class TKeyMemo : public TMemo {
