@@ -420,6 +420,36 @@ private:
     TGuardPtr<TControl> SecondGuard;
 };
 
+template <class T>
+T* Subject(TDestroyStage& s)
+{
+    return static_cast<T*>(s.Subject);
+}
+
+// A handler for any event, whatever it is told: the stage's.
+inline auto Handles = [](TDestroyStage& s) { return [&s](auto&&...) { s.Handler(); }; };
+
+inline TFont* BigFont() { return Screen().GetFontFromPointSize("DejaVu Sans", 20); }
+
+// The two rows of a control's OnFontChange: the program puts it on a form whose font is
+// another (Make creates it owned by the form, not on it yet), and the program changes the
+// font of the form it stands on (Build puts it there).
+inline std::vector<TDestroyRow> FontChangeRows(const std::string& name,
+    std::function<TControl*(TDestroyStage&)> make, std::function<TComponent*(TDestroyStage&)> build)
+{
+    auto hook = [](TDestroyStage& s) { Subject<TControl>(s)->OnFontChange = Handles(s); };
+    return {
+        { name + " OnFontChange, the control joins its form",
+            [make](TDestroyStage& s) -> TComponent* {
+                s.Form->SetFont(BigFont());
+                return make(s);
+            },
+            hook, [](TDestroyStage& s) { Subject<TControl>(s)->SetParent(s.Form); } },
+        { name + " OnFontChange, its form's font changes", std::move(build), hook,
+            [](TDestroyStage& s) { s.Form->SetFont(BigFont()); } },
+    };
+}
+
 // Plays one row with one action and checks what must hold afterwards.
 inline void PlayDestroyRow(const TDestroyRow& row, TDestroyAction action)
 {
@@ -465,17 +495,7 @@ inline void PlayDestroyRow(const TDestroyRow& row, TDestroyAction action)
 template <class THeader>
 std::vector<TDestroyRow> HeaderDestroyRows(const std::string& name, int edgeX)
 {
-    auto build = [](TDestroyStage& s) -> TComponent* {
-        auto* header = Create<THeader>(s.Form);
-        header->SetParent(s.Form);
-        for (const char* text : { "One", "Two" }) {
-            auto* section = header->Sections()->Add();
-            section->SetText(text);
-            section->SetWidth(100);
-            section->SetStyle(1);
-        }
-        return header;
-    };
+    auto build = [](TDestroyStage& s) -> TComponent* { return AddOwnerDrawnHeader<THeader>(*s.Form); };
     auto header = [](TDestroyStage& s) { return static_cast<THeader*>(s.Subject); };
     // Destroys on the Count-th call of OnDrawSection whose section is drawn pressed (or
     // not pressed) after the handler was bound.

@@ -1,7 +1,10 @@
 #pragma once
 // What the destroy tables and their program on a display share: a control whose Paint
-// runs a handler, and the binding of every event of a control's common table.
+// runs a handler, the binding of every event of a control's common table, and a header on
+// a form.
+#include "platform/core/Components.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/Forms.h"
 
 #include <functional>
 
@@ -19,6 +22,22 @@ protected:
             paint();
     }
 };
+
+// A header (either header, or the cool bar) on the form, with two owner-drawn sections of
+// 100 pixels.
+template <class THeader>
+THeader* AddOwnerDrawnHeader(TForm& form)
+{
+    auto* header = Create<THeader>(&form);
+    header->SetParent(&form);
+    for (const char* text : { "One", "Two" }) {
+        auto* section = header->Sections()->Add();
+        section->SetText(text);
+        section->SetWidth(100);
+        section->SetStyle(1);
+    }
+    return header;
+}
 
 // Binds every event of the control's common table to Told, which gets the event's name.
 inline void BindCommonEvents(TControl& control, const std::function<void(const char* event)>& told)

@@ -24,16 +24,6 @@
 
 namespace {
 
-template <class T>
-T* Subject(TDestroyStage& s)
-{
-    return static_cast<T*>(s.Subject);
-}
-
-auto Handles = [](TDestroyStage& s) { return [&s](auto&&...) { s.Handler(); }; };
-
-TFont* BigFont() { return Screen().GetFontFromPointSize("DejaVu Sans", 20); }
-
 // The program makes the form wider and taller.
 void ResizeForm(TDestroyStage& s) { s.Form->SetBounds(s.Form->Left(), s.Form->Bottom(), 360, 260); }
 
@@ -54,18 +44,7 @@ public:
 
 // The cool bar stands at the top of the form with two owner-drawn sections of 100
 // pixels.
-TComponent* BuildCoolBar(TDestroyStage& s)
-{
-    auto* bar = Create<TCoolBar2>(s.Form);
-    bar->SetParent(s.Form);
-    for (const char* text : { "One", "Two" }) {
-        THeaderSection* section = bar->Sections()->Add();
-        section->SetText(text);
-        section->SetWidth(100);
-        section->SetStyle(1);
-    }
-    return bar;
-}
+TComponent* BuildCoolBar(TDestroyStage& s) { return AddOwnerDrawnHeader<TCoolBar2>(*s.Form); }
 
 // A cool bar whose sections may be sized, which they are not by default.
 TComponent* BuildSizableCoolBar(TDestroyStage& s)
@@ -150,18 +129,6 @@ std::vector<TDestroyRow> ControlRows()
             DragCoolBar },
         { "a TCoolBar2's OnSectionResize, a drag ended", BuildSizableCoolBar,
             [](TDestroyStage& s) { Subject<TCoolBar2>(s)->OnSectionResize = Handles(s); }, DragCoolBar },
-        { "a TCoolBar2's OnFontChange, the bar joins its form",
-            [](TDestroyStage& s) -> TComponent* {
-                s.Form->SetFont(BigFont());
-                auto* bar = Create<TCoolBar2>(s.Form);
-                bar->Sections()->Add()->SetText("One");
-                return bar;
-            },
-            [](TDestroyStage& s) { Subject<TControl>(s)->OnFontChange = Handles(s); },
-            [](TDestroyStage& s) { Subject<TControl>(s)->SetParent(s.Form); } },
-        { "a TCoolBar2's OnFontChange, its form's font changes", BuildCoolBar,
-            [](TDestroyStage& s) { Subject<TControl>(s)->OnFontChange = Handles(s); },
-            [](TDestroyStage& s) { s.Form->SetFont(BigFont()); } },
 
         // The list of columns: its events are its inner list's.
         { "a TMultiColumnListBox's OnClick, a row clicked", BuildColumns,
@@ -244,6 +211,13 @@ std::vector<TDestroyRow> ControlRows()
                 s.HoverAndClick(5, 5);
             } },
     };
+    auto makeBar = [](TDestroyStage& s) -> TControl* {
+        auto* bar = Create<TCoolBar2>(s.Form);
+        bar->Sections()->Add()->SetText("One");
+        return bar;
+    };
+    for (TDestroyRow& row : FontChangeRows("a TCoolBar2's", makeBar, BuildCoolBar))
+        rows.push_back(std::move(row));
     for (TDestroyRow& row : HeaderDestroyRows<TCustomHeaderControl>("a TCustomHeaderControl's", 100))
         rows.push_back(std::move(row));
     return rows;

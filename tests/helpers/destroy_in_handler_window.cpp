@@ -92,20 +92,6 @@ TButton* AddButton(TForm& form, const char* caption, int left, int bottom)
     return button;
 }
 
-template <class THeader>
-THeader* AddHeader(TForm& form)
-{
-    auto* header = Create<THeader>(&form);
-    header->SetParent(&form);
-    for (const char* text : { "One", "Two" }) {
-        auto* section = header->Sections()->Add();
-        section->SetText(text);
-        section->SetWidth(100);
-        section->SetStyle(1);
-    }
-    return header;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,19 +162,19 @@ int main(int argc, char** argv)
         subjectY = 25;
         paintedFirst = row != "cool-bar-hot";
         if (row == "header-paint") {
-            auto* header = AddHeader<THeaderControl>(*main);
+            auto* header = AddOwnerDrawnHeader<THeaderControl>(*main);
             subject = header;
             hook = [header, handler] {
                 header->OnDrawSection = [handler](TObject*, THeaderSection*, const TRect&, bool) { handler(); };
             };
         } else if (row == "custom-header-paint") {
-            auto* header = AddHeader<TCustomHeaderControl>(*main);
+            auto* header = AddOwnerDrawnHeader<TCustomHeaderControl>(*main);
             subject = header;
             hook = [header, handler] {
                 header->OnDrawSection = [handler](TObject*, TCustomHeaderSection*, const TRect&, bool) { handler(); };
             };
         } else {
-            auto* bar = AddHeader<TCoolBar2>(*main);
+            auto* bar = AddOwnerDrawnHeader<TCoolBar2>(*main);
             subject = bar;
             bool hotOnly = row == "cool-bar-hot";
             hook = [bar, handler, hotOnly] {

@@ -53,12 +53,6 @@ public:
     }
 };
 
-template <class T>
-T* Subject(TDestroyStage& s)
-{
-    return static_cast<T*>(s.Subject);
-}
-
 // A widget of the toolkit inside the subject, clicked at Point (its own coordinates).
 void ClickWidget(TDestroyStage& s, QWidget* widget, QPoint point)
 {
@@ -101,7 +95,6 @@ TComponent* BuildEdits(TDestroyStage& s)
 
 constexpr std::uint16_t F4 = VK_F1 + 3;
 
-TFont* BigFont() { return Screen().GetFontFromPointSize("DejaVu Sans", 20); }
 
 // The visible file dialog of the toolkit, which the test closes as the user would.
 void RejectOpenFileDialog()
@@ -118,8 +111,6 @@ TTimer* OtherTimer(TDestroyStage& s)
     timer->SetInterval(1);
     return timer;
 }
-
-auto Handles = [](TDestroyStage& s) { return [&s](auto&&...) { s.Handler(); }; };
 
 std::vector<TDestroyRow> PlatformRows()
 {
@@ -217,20 +208,6 @@ std::vector<TDestroyRow> PlatformRows()
                 return notebook;
             },
             [](TDestroyStage& s) { Subject<TControl>(s)->OnResize = Handles(s); }, ResizeWindow },
-
-        // The program changes the font a control shows.
-        { "a control's OnFontChange, the control joins its form",
-            [](TDestroyStage& s) -> TComponent* {
-                s.Form->SetFont(BigFont());
-                auto* probe = Create<TPaintProbe>(s.Form);
-                probe->SetBounds(10, 100, 80, 40);
-                return probe;
-            },
-            [](TDestroyStage& s) { Subject<TControl>(s)->OnFontChange = Handles(s); },
-            [](TDestroyStage& s) { Subject<TControl>(s)->SetParent(s.Form); } },
-        { "a control's OnFontChange, its form's font changes", BuildProbe,
-            [](TDestroyStage& s) { Subject<TControl>(s)->OnFontChange = Handles(s); },
-            [](TDestroyStage& s) { s.Form->SetFont(BigFont()); } },
 
         // The form's own events.
         { "a form's OnCloseQuery, Alt+F4", [](TDestroyStage& s) -> TComponent* { return s.Form; },
@@ -528,6 +505,14 @@ std::vector<TDestroyRow> PlatformRows()
                     << "the window that opened the modal form is active again";
             } },
     };
+    // The program changes the font a control shows.
+    auto makeProbe = [](TDestroyStage& s) -> TControl* {
+        auto* probe = Create<TPaintProbe>(s.Form);
+        probe->SetBounds(10, 100, 80, 40);
+        return probe;
+    };
+    for (TDestroyRow& row : FontChangeRows("a control's", makeProbe, BuildProbe))
+        rows.push_back(std::move(row));
     for (TDestroyRow& row : HeaderDestroyRows<THeaderControl>("a THeaderControl's", 100))
         rows.push_back(std::move(row));
     return rows;
