@@ -66,8 +66,8 @@ std::uint32_t GetUserProfileValues(const BoundedString& application, std::vector
     // The same text as GetUserProfileString reads: a value stored with its terminating
     // NUL, as a writer of C strings leaves it, has that one NUL dropped.
     for (TProfileValue& value : values)
-        if (value.State == TProfileValueState::Stored && !value.Bytes.empty() && value.Bytes.back() == '\0')
-            value.Bytes.pop_back();
+        if (value.State == TProfileValueState::Stored)
+            value.Bytes.resize(StoredText(value.Bytes).size());
     return error;
 }
 

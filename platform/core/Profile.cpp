@@ -473,6 +473,13 @@ int ProfileBusyTimeoutMs()
     return static_cast<int>(value);
 }
 
+std::string_view StoredText(std::string_view bytes)
+{
+    if (!bytes.empty() && bytes.back() == '\0')
+        bytes.remove_suffix(1);
+    return bytes;
+}
+
 ULONG PrfQueryProfileString(HINI hini, const char* application, const char* key,
     const char* defaultValue, void* buffer, ULONG bufferSize)
 {
@@ -482,12 +489,9 @@ ULONG PrfQueryProfileString(HINI hini, const char* application, const char* key,
     value.Key = key;
     if (hini == HINI_USERPROFILE && application && key && ReadValues(application, &value, 1) == SQLITE_OK
         && value.State == TProfileValueState::Stored) {
-        // A writer of C strings stores a value with its terminating NUL; that NUL is the
-        // terminator the count includes, not a second one after it.
-        std::string_view text = value.Bytes;
-        if (!text.empty() && text.back() == '\0')
-            text.remove_suffix(1);
-        return CopyOut(text, buffer, bufferSize);
+        // A stored terminating NUL is the terminator the count includes, not a second
+        // one after it.
+        return CopyOut(StoredText(value.Bytes), buffer, bufferSize);
     }
     if (!defaultValue) {
         static_cast<char*>(buffer)[0] = '\0';

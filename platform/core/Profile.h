@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The OS/2 profile services, kept in an SQLite database; docs/architecture.md ("User
 // profile") states where it lives, how it is opened and which error ids a failed write
@@ -35,6 +36,10 @@ struct TProfileValue {
     TProfileValueState State = TProfileValueState::Unreadable;
     std::string Bytes;
 };
+
+// The text a stored value holds: a writer of C strings stores a value with its
+// terminating NUL, which is not part of the text. Only that one NUL is left out.
+std::string_view StoredText(std::string_view bytes);
 
 // Copies the stored value of (Application, Key), or Default when there is none, into
 // Buffer followed by a NUL, and answers the number of bytes copied counting the NUL.

@@ -51,19 +51,12 @@ namespace {
 // an event is still being handled below that loop, and the end of that event asks again.
 void PostDestroyTakenOut()
 {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, &DestroyTakenOut, Qt::QueuedConnection);
-    else
-        DestroyTakenOut();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &DestroyTakenOut, Qt::QueuedConnection);
 }
 
 } // namespace
 
-void ScheduleTakenOutOnMessageLoop()
-{
-    if (QCoreApplication::instance())
-        SetTakenOutScheduler(&PostDestroyTakenOut);
-}
+void ScheduleTakenOutOnMessageLoop() { SetTakenOutScheduler(&PostDestroyTakenOut); }
 
 void PostEventException(std::exception_ptr error)
 {

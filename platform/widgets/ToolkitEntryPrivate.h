@@ -12,8 +12,8 @@
 #include <utility>
 
 // Makes the toolkit's message loop destroy the objects taken out during an event, once
-// the event is over (see TEventScope). Done when the toolkit comes up; the entry does it
-// too, for a toolkit brought up by someone else.
+// the event is over (see TEventScope). Done once the toolkit is up, for as long as it
+// lives.
 void ScheduleTakenOutOnMessageLoop();
 
 // Has the exception reported once the current event is over: a modal error box opened
@@ -31,7 +31,6 @@ void PostEventException(std::exception_ptr error);
 template <class F>
 bool EnterFromToolkit(TObject* target, F&& call)
 {
-    ScheduleTakenOutOnMessageLoop();
     TGuardPtr<TObject> alive(target);
     // A message for an object taken out is dropped.
     if (target && !alive)
