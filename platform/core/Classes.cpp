@@ -1,5 +1,7 @@
 #include "platform/core/Classes.h"
 
+#include "platform/core/ClassesPrivate.h"
+
 #include "platform/core/SysUtils.h"
 
 #include <algorithm>
@@ -23,16 +25,24 @@ bool GDestroyingTakenOut = false;
 bool GDestructionAsked = false;
 void (*GTakenOutScheduler)() = nullptr;
 
-std::vector<TObject*>& TakenOut()
+// The objects waiting to be destroyed, in the order they were deleted. An object that
+// leaves the queue early (its owner destroyed it first) leaves an empty slot, so that
+// every step is constant time whatever the number waiting.
+struct TQueue {
+    std::vector<TObject*> Slots;
+    int Count = 0;
+};
+
+TQueue& Queue()
 {
-    static std::vector<TObject*> objects;
-    return objects;
+    static TQueue queue;
+    return queue;
 }
 
 void AskForDestruction()
 {
     if (!GTakenOutScheduler) {
-        DestroyTakenOut();
+        TDestruction::DestroyTakenOut();
         return;
     }
     if (GDestructionAsked)
@@ -47,41 +57,21 @@ TObject::~TObject() { ReleaseGuards(); }
 
 void TObject::operator delete(TObject* object, std::destroying_delete_t)
 {
-    if (!object)
-        return;
-    // Deleted again while the event goes on (a handler destroying a control that went
-    // with its form already): it is in hand.
-    if (object->FTakenOut && GScopeDepth > 0)
+    if (!object || object->FStage != TObjectStage::Living)
         return;
     // From the first line of the most derived destructor on, and during the taking out,
     // whatever the object reaches sees it as gone.
     object->ReleaseGuards();
     if (GScopeDepth > 0) {
-        object->FTakenOut = true;
-        if (object->TakeOut()) {
-            TakenOut().push_back(object);
+        // Queued before it is taken out: whatever its removal notices destroy goes after
+        // it, its owner among them.
+        object->FStage = TObjectStage::Queued;
+        TDestruction::Enqueue(object);
+        if (object->TakeOut())
             return;
-        }
+        TDestruction::Unqueue(object);
     }
-    DestroyNow(object);
-}
-
-void TakeOutAlong(TObject* object)
-{
-    if (object->FTakenOut)
-        return;
-    object->ReleaseGuards();
-    object->FTakenOut = true;
-    object->TakeOut();
-}
-
-void TObject::DestroyNow(TObject* object)
-{
-    // The block starts where the most derived object does, which the virtual destructor
-    // is about to end.
-    void* block = dynamic_cast<void*>(object);
-    object->~TObject();
-    ::operator delete(block);
+    TDestruction::DestroyNow(object);
 }
 
 bool TObject::TakeOut() { return false; }
@@ -105,41 +95,99 @@ const std::shared_ptr<bool>& TObject::Living() const
     return FLiving;
 }
 
-TEventScope::TEventScope() noexcept { ++GScopeDepth; }
-
-TEventScope::~TEventScope()
+void TDestruction::DestroyNow(TObject* object)
 {
-    if (--GScopeDepth == 0 && !TakenOut().empty())
-        AskForDestruction();
+    object->FStage = TObjectStage::Destroying;
+    object->ReleaseGuards();
+    // The block starts where the most derived object does, which the virtual destructor
+    // is about to end.
+    void* block = dynamic_cast<void*>(object);
+    object->~TObject();
+    ::operator delete(block);
 }
 
-bool HandlingEvent() noexcept { return GScopeDepth > 0; }
-
-void SetTakenOutScheduler(void (*schedule)())
+void TDestruction::Enqueue(TObject* object)
 {
-    if (schedule == GTakenOutScheduler)
+    TQueue& queue = Queue();
+    object->FQueueSlot = static_cast<std::uint32_t>(queue.Slots.size());
+    queue.Slots.push_back(object);
+    ++queue.Count;
+}
+
+void TDestruction::Unqueue(TObject* object)
+{
+    TQueue& queue = Queue();
+    queue.Slots[object->FQueueSlot] = nullptr;
+    // Slots are reused once none is taken; during a round the round itself clears them.
+    if (--queue.Count == 0 && !GDestroyingTakenOut)
+        queue.Slots.clear();
+}
+
+void TDestruction::TakeOutAlong(TObject* object)
+{
+    if (object->FStage != TObjectStage::Living)
         return;
-    GTakenOutScheduler = schedule;
-    GDestructionAsked = false;
+    object->ReleaseGuards();
+    object->FStage = TObjectStage::TakenOutAlong;
+    object->TakeOut();
 }
 
-void DestroyTakenOut()
+bool TDestruction::DestroyOwned(TObject* object)
+{
+    switch (object->FStage) {
+    case TObjectStage::Destroying:
+        return false;
+    case TObjectStage::Queued:
+        Unqueue(object);
+        break;
+    case TObjectStage::Living:
+    case TObjectStage::TakenOutAlong:
+        break;
+    }
+    DestroyNow(object);
+    return true;
+}
+
+TDestruction::TScheduler TDestruction::SetScheduler(TScheduler schedule)
+{
+    TScheduler previous = GTakenOutScheduler;
+    if (schedule != previous) {
+        GTakenOutScheduler = schedule;
+        GDestructionAsked = false;
+    }
+    return previous;
+}
+
+void TDestruction::DestroyTakenOut()
 {
     GDestructionAsked = false;
     if (GScopeDepth > 0 || GDestroyingTakenOut)
         return;
     GDestroyingTakenOut = true;
+    TQueue& queue = Queue();
     // A destructor may take out further objects (through a handler it calls); they join
     // the end and go in the same round.
-    while (!TakenOut().empty()) {
-        TObject* object = TakenOut().front();
-        TakenOut().erase(TakenOut().begin());
-        TObject::DestroyNow(object);
+    for (std::size_t i = 0; i < queue.Slots.size(); ++i) {
+        TObject* object = queue.Slots[i];
+        if (!object)
+            continue;
+        queue.Slots[i] = nullptr;
+        --queue.Count;
+        DestroyNow(object);
     }
+    queue.Slots.clear();
     GDestroyingTakenOut = false;
 }
 
-int TakenOutCount() noexcept { return static_cast<int>(TakenOut().size()); }
+int TDestruction::QueuedCount() noexcept { return Queue().Count; }
+
+TEventScope::TEventScope() noexcept { ++GScopeDepth; }
+
+TEventScope::~TEventScope()
+{
+    if (--GScopeDepth == 0 && Queue().Count > 0)
+        AskForDestruction();
+}
 
 void TList::CheckIndex(int index) const
 {

@@ -13,6 +13,18 @@
 template <class T>
 class TGuardPtr;
 
+// Where an object stands in its destruction. A repeat `delete` of an object that is not
+// living does nothing, whatever the stage: it is in hand already.
+enum class TObjectStage : std::uint8_t {
+    Living,
+    // Taken out along with its owner, which still destroys it.
+    TakenOutAlong,
+    // Taken out by its own `delete` during an event, and waiting to be destroyed.
+    Queued,
+    // Its destructors run.
+    Destroying,
+};
+
 // The root of the class library: every object that a list may own and destroy
 // through its virtual destructor.
 //
@@ -33,9 +45,10 @@ public:
 
     // Every `delete` of a library object comes here, before any destructor runs.
     static void operator delete(TObject* object, std::destroying_delete_t);
-    // What a guard of the object answers, seen from the object itself: True once it is
-    // being destroyed, or was taken out to be.
-    bool Released() const noexcept { return FLiving && !*FLiving; }
+    TObjectStage Stage() const noexcept { return FStage; }
+    // Whether the object is gone for whatever reaches it: taken out, or being destroyed.
+    // What its guards answer, seen from the object itself.
+    bool Released() const noexcept { return FStage != TObjectStage::Living; }
 
 protected:
     // Called by `delete` while an event is being handled, after the object's guards
@@ -47,18 +60,17 @@ protected:
 private:
     template <class T>
     friend class TGuardPtr;
-    friend void DestroyTakenOut();
-    friend void TakeOutAlong(TObject* object);
+    friend struct TDestruction;
     const std::shared_ptr<bool>& Living() const;
     // From now on every guard of this object answers nullptr.
     void ReleaseGuards() noexcept;
-    static void DestroyNow(TObject* object);
 
     // Shared with the guards, made when the first one is taken; true while the object
     // lives.
     mutable std::shared_ptr<bool> FLiving;
-    // Set once the object was taken out, to be destroyed later.
-    bool FTakenOut = false;
+    TObjectStage FStage = TObjectStage::Living;
+    // The object's place in the queue of objects waiting to be destroyed, while Queued.
+    std::uint32_t FQueueSlot = 0;
 };
 
 // A pointer that answers nullptr once its object is destroyed, or taken out to be
@@ -88,8 +100,8 @@ private:
 
 // Open while the library handles an event: a message of the toolkit, a call of an
 // event handler, a modal run. An object destroyed meanwhile is taken out at once and
-// destroyed once the last scope has closed: by the toolkit's message loop when the
-// toolkit runs (SetTakenOutScheduler), otherwise as the last scope closes.
+// destroyed once the last scope has closed: by the toolkit's message loop while the
+// toolkit is up, otherwise as the last scope closes.
 class TEventScope {
 public:
     TEventScope() noexcept;
@@ -97,21 +109,6 @@ public:
     TEventScope(const TEventScope&) = delete;
     TEventScope& operator=(const TEventScope&) = delete;
 };
-
-// Whether an event is being handled (a TEventScope is open).
-bool HandlingEvent() noexcept;
-// How the objects taken out get destroyed later: Schedule is asked, once, when the last
-// scope closes with objects waiting, and is expected to call DestroyTakenOut from the
-// message loop. Nullptr (the default) destroys them as the last scope closes.
-void SetTakenOutScheduler(void (*schedule)());
-// Destroys the objects taken out, in the order they were taken out, unless an event is
-// being handled (the end of its scope asks again).
-void DestroyTakenOut();
-// How many objects wait to be destroyed.
-int TakenOutCount() noexcept;
-// Takes out what goes along with an object being taken out (a component it owns): its
-// guards empty and TakeOut, once. Whatever destroys it (its owner) still does so.
-void TakeOutAlong(TObject* object);
 
 // Calls an event handler of Sender: the one call through which the library fires its
 // events. It keeps a copy of the handler (which may replace itself or destroy what holds

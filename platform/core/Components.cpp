@@ -1,5 +1,6 @@
 #include "platform/core/Components.h"
 
+#include "platform/core/ClassesPrivate.h"
 #include "platform/core/SysUtils.h"
 
 #include <algorithm>
@@ -11,11 +12,13 @@
 
 namespace {
 
+// Searches from the end: an owner destroys what it owns last first, so the component
+// that leaves is found at once.
 void EraseOne(std::vector<TComponent*>& list, const TComponent* item)
 {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end())
-        list.erase(it);
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend())
+        list.erase(std::next(it).base());
 }
 
 // Filled by the units' initialisations only; a vector keeps the registration order.
@@ -49,11 +52,12 @@ bool TComponent::TakeOut()
     TPersistent::TakeOut();
     FComponentState |= csDestroying;
     SendRemovalNotices();
-    // What it owns is gone with it; it stays in the list, to be destroyed with it.
+    // What it owns is gone with it; it stays in the list, to be destroyed with it. A
+    // notice above may have destroyed some of it, which has left the list then.
     for (TComponent* component : std::vector<TComponent*>(FComponents))
-        TakeOutAlong(component);
+        TDestruction::TakeOutAlong(component);
     // An owner that is going itself keeps it for its destructor.
-    if (FOwner && !(FOwner->FComponentState & csDestroying))
+    if (FOwner && FOwner->Stage() == TObjectStage::Living)
         FOwner->RemoveComponent(this);
     return true;
 }
@@ -140,18 +144,20 @@ void TComponent::RemoveComponent(TComponent* component)
 {
     EraseOne(FComponents, component);
     component->FOwner = nullptr;
-    if (!(FComponentState & csDestroying))
+    if (Stage() == TObjectStage::Living)
         Notification(component, opRemove);
 }
 
 void TComponent::DestroyComponents()
 {
+    // One pass from the end, telling nobody of each one that goes: the owner goes with
+    // all of them. A component whose own destructor runs already (it sent the notice
+    // that freed this owner) is left to that destructor, without an owner.
     while (!FComponents.empty()) {
         TComponent* component = FComponents.back();
-        // The component leaves the list itself, through RemoveComponent.
-        delete component;
-        if (!FComponents.empty() && FComponents.back() == component)
-            FComponents.pop_back();
+        FComponents.pop_back();
+        component->FOwner = nullptr;
+        TDestruction::DestroyOwned(component);
     }
 }
 

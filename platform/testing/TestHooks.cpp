@@ -180,6 +180,8 @@ void SendMouse(const TGuardPtr<TControl>& alive, QEvent::Type type, Qt::MouseBut
 
 } // namespace
 
+int TakenOutCount() { return TDestruction::QueuedCount(); }
+
 TTestImage RenderControl(TControl& control)
 {
     EnsureShown(control);

@@ -70,6 +70,9 @@ void TestSetPointerPosition(int x, int y);
 // word. For waiting on timers without a fixed sleep.
 bool TestWaitUntil(const std::function<bool()>& done, int timeoutMilliseconds);
 
+// How many objects that were deleted during an event wait to be destroyed.
+int TakenOutCount();
+
 // Runs the toolkit's pending events (delayed layouts, posted repaints).
 void TestProcessEvents();
 // Whether a window of the program is being painted now: it is handling a paint event,

@@ -70,7 +70,7 @@ TApplication::~TApplication()
 {
     SetEventExceptionHandler(std::move(FPreviousHandler));
     // Forms destroyed in the last events have left the list; they go with the rest.
-    DestroyTakenOut();
+    TDestruction::DestroyTakenOut();
     DestroyComponents();
     if (GApplication == this)
         GApplication = nullptr;

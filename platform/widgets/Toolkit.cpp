@@ -62,27 +62,30 @@ std::thread ReadFontConfigurationAhead()
 
 ToolkitScope::ToolkitScope(int argc, char** argv)
 {
-    if (QApplication::instance())
-        return;
-    toolkitProgramName = argc > 0 && argv[0] ? argv[0] : "";
-    toolkitArgv[0] = toolkitProgramName.data();
-    toolkitArgc = 1;
-    std::thread fontConfiguration = ReadFontConfigurationAhead();
-    ownedToolkit = new QApplication(toolkitArgc, toolkitArgv);
-    ScheduleTakenOutOnMessageLoop();
-    // Joined before any text is laid out: two threads finding no configuration yet
-    // would each read it.
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
-    FOwnsToolkit = true;
+    // A toolkit its host brought up is used as it is; what is destroyed during an event
+    // still waits for the message loop, never for the end of the event's last scope
+    // inside the toolkit's own dispatch.
+    if (!QApplication::instance()) {
+        toolkitProgramName = argc > 0 && argv[0] ? argv[0] : "";
+        toolkitArgv[0] = toolkitProgramName.data();
+        toolkitArgc = 1;
+        std::thread fontConfiguration = ReadFontConfigurationAhead();
+        ownedToolkit = new QApplication(toolkitArgc, toolkitArgv);
+        // Joined before any text is laid out: two threads finding no configuration yet
+        // would each read it.
+        if (fontConfiguration.joinable())
+            fontConfiguration.join();
+        FOwnsToolkit = true;
+    }
+    FSchedules = ScheduleTakenOutOnMessageLoop();
 }
 
 ToolkitScope::~ToolkitScope()
 {
+    // What was destroyed in the last events goes while the toolkit is still there.
+    if (FSchedules)
+        StopSchedulingTakenOut();
     if (FOwnsToolkit && ownedToolkit && QApplication::instance() == ownedToolkit) {
-        // What was destroyed in the last events goes while the toolkit is still there.
-        DestroyTakenOut();
-        SetTakenOutScheduler(nullptr);
         delete ownedToolkit;
         ownedToolkit = nullptr;
     }

@@ -5,6 +5,9 @@
 // one in their entry point. The toolkit connects to the platform QT_QPA_PLATFORM names,
 // else to the display the environment names; it never picks an invisible one itself.
 // It is handed the program's name (argv[0]) alone: no argument reaches the toolkit.
+// A toolkit that the host brought up before is used as it is. While a scope is open,
+// what a handler destroys is destroyed by the toolkit's message loop once the event is
+// over; the library's controls need an open scope.
 class ToolkitScope {
 public:
     ToolkitScope(int argc, char** argv);
@@ -15,6 +18,8 @@ public:
 private:
     // Only the scope that brought the toolkit up takes it down again.
     bool FOwnsToolkit = false;
+    // Only the scope that had the message loop destroy what was taken out stops it.
+    bool FSchedules = false;
 };
 
 bool ToolkitReady();

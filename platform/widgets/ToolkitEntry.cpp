@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 namespace {
@@ -47,16 +48,41 @@ void ReportPending()
 
 namespace {
 
+// Set while a toolkit scope has the message loop destroy what was taken out.
+bool GScheduling = false;
+
 // A posted call runs from whichever message loop turns next; it destroys nothing while
 // an event is still being handled below that loop, and the end of that event asks again.
 void PostDestroyTakenOut()
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &DestroyTakenOut, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &TDestruction::DestroyTakenOut, Qt::QueuedConnection);
 }
 
 } // namespace
 
-void ScheduleTakenOutOnMessageLoop() { SetTakenOutScheduler(&PostDestroyTakenOut); }
+bool ScheduleTakenOutOnMessageLoop()
+{
+    if (GScheduling)
+        return false;
+    GScheduling = true;
+    TDestruction::SetScheduler(&PostDestroyTakenOut);
+    return true;
+}
+
+void StopSchedulingTakenOut()
+{
+    TDestruction::DestroyTakenOut();
+    TDestruction::SetScheduler(nullptr);
+    GScheduling = false;
+}
+
+void RequireTakenOutScheduler()
+{
+    if (GScheduling)
+        return;
+    std::fputs("The toolkit is not up: a ToolkitScope must be open while controls exist.\n", stderr);
+    std::abort();
+}
 
 void PostEventException(std::exception_ptr error)
 {

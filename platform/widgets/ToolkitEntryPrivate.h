@@ -4,6 +4,7 @@
 // library. Nothing above platform/ includes this.
 
 #include "platform/core/Classes.h"
+#include "platform/core/ClassesPrivate.h"
 #include "platform/widgets/ToolkitEntry.h"
 
 #include <exception>
@@ -12,9 +13,16 @@
 #include <utility>
 
 // Makes the toolkit's message loop destroy the objects taken out during an event, once
-// the event is over (see TEventScope). Done once the toolkit is up, for as long as it
-// lives.
-void ScheduleTakenOutOnMessageLoop();
+// the event is over (see TEventScope), from the time a toolkit scope opens; False when
+// an outer scope did so already.
+bool ScheduleTakenOutOnMessageLoop();
+// Destroys what still waits, while the toolkit is there, and stops.
+void StopSchedulingTakenOut();
+// Controls exist only while the message loop destroys what is taken out: destroyed as
+// the last scope of an event closes, an object would go inside the toolkit's own
+// dispatch. Ends the program with a message otherwise, as the toolkit does when it is
+// used before it is up.
+void RequireTakenOutScheduler();
 
 // Has the exception reported once the current event is over: a modal error box opened
 // inside a paint would run while the toolkit's painter is still active. Reports are
