@@ -1459,6 +1459,83 @@ TEST_F(MainFormTest, PastedControlCharactersAreStoredAsBlanks)
     }
 }
 
+// The directory dialog opens on the folder the working-directory field holds, as it was
+// loaded or as the user has just typed it over what the dialog chose before, and lists
+// the folders in it.
+TEST_F(MainFormTest, TheDirectoryDialogOpensOnTheFolderTheFieldHolds)
+{
+    fs::create_directories(FDir.Path() / "apps" / "tools");
+    SetUserProfileString(App, "DefaultMailWorkingDir", BoundedString(D() + "/apps"));
+    Start();
+    ClickRow(1);
+    std::string opened;
+    std::vector<std::string> listed;
+    auto answer = [&](TModalResult result, std::string_view typed) {
+        TModalAnswer a = PressModalResult(result);
+        a.Inspect = [&opened, &listed, typed](TForm& form) {
+            auto& dialog = static_cast<TChangeDirDialog&>(form);
+            opened = dialog.DirectoryEdit()->Text().Str();
+            listed.clear();
+            TStrings& rows = dialog.DirectoryList()->Items();
+            for (int i = 0; i < rows.Count(); ++i)
+                listed.push_back(rows.Strings(i));
+            TestVirtualKey(*dialog.DirectoryEdit(), VK_END, 0);
+            TestTypeText(*dialog.DirectoryEdit(), typed);
+        };
+        AnswerNextModal(a);
+    };
+
+    // As loaded; the user goes on into "tools" there.
+    answer(mrOK, "/tools");
+    TabTo("SelectDirectoryButton");
+    PressKey(VK_SPACE);
+    ASSERT_EQ(ModalCaptures().size(), 1u);
+    EXPECT_EQ(opened, D() + "/apps");
+    EXPECT_EQ(listed, (std::vector<std::string> { "..", "tools", "work" }));
+    EXPECT_EQ(MainForm->WorkingDirectoryEdit->Text().Str(), D() + "/apps/tools");
+
+    // Typed over what the dialog chose; the user cancels.
+    TabTo("WorkingDirectoryEdit");
+    PressKey(VK_HOME);
+    PressKey(VK_END, ssShift);
+    TypeKeys(D() + "/apps/work");
+    answer(mrCancel, "/elsewhere");
+    TabTo("SelectDirectoryButton");
+    PressKey(VK_SPACE);
+    ASSERT_EQ(ModalCaptures().size(), 2u);
+    EXPECT_EQ(opened, D() + "/apps/work");
+    EXPECT_EQ(listed, (std::vector<std::string> { ".." }));
+    EXPECT_EQ(MainForm->WorkingDirectoryEdit->Text().Str(), D() + "/apps/work");
+}
+
+// The window's font is the system's dialog font, so the face and size that the override
+// variables name reach every control: the labels, which size themselves to their text,
+// are as wide as their text in that font.
+TEST_F(MainFormTest, TheFontOverrideReachesTheWindow)
+{
+    struct Case {
+        const char* Face;
+        const char* Size;
+        int PointSize;
+    };
+    const Case cases[] = { { "DejaVu Sans", "20", 20 }, { "DejaVu Serif", "7", 7 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Face) + " " + c.Size);
+        ScopedEnv name("RVK_OVERRIDE_FONT_NAME", c.Face);
+        ScopedEnv size("RVK_OVERRIDE_FONT_SIZE", c.Size);
+        Start();
+        const TFont* measure = SharedFont(c.Face, c.PointSize);
+        for (const TControl* control : std::initializer_list<const TControl*> { MainForm, MainForm->PathEdit,
+                 MainForm->ItemsListbox, MainForm->ApplyButton, MainForm->PathLabel }) {
+            EXPECT_EQ(control->Font()->FaceName().Str(), c.Face) << control->Name().Str();
+            EXPECT_EQ(control->Font()->PointSize(), c.PointSize) << control->Name().Str();
+        }
+        EXPECT_EQ(MainForm->PathLabel->Width(), measure->TextWidth("Program Path:"));
+        EXPECT_EQ(MainForm->WorkingDirectoryLabel->Width(), measure->TextWidth("Working Directory:"));
+        Stop();
+    }
+}
+
 // The user changes one value; another program has stored a newer value since the window
 // loaded, and values of other types than text. Apply writes the one value, leaves the
 // others as they are stored now, creates the keys that are missing, and the window then
