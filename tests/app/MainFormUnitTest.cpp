@@ -1459,6 +1459,47 @@ TEST_F(MainFormTest, PastedControlCharactersAreStoredAsBlanks)
     }
 }
 
+// Another program stored a value with a NUL inside it ("/bin/ls" and two NULs, read as
+// "/bin/ls" and one; an option behind a NUL). Apply's question shows each NUL as the
+// blank the row shows and keeps all three lines, at the size of any three-line
+// question; the stored bytes stay as they are.
+TEST_F(MainFormTest, ANulInsideAValueShowsAsABlankInApplysQuestion)
+{
+    const std::string nul(1, '\0');
+    std::vector<std::string> stored(15, "");
+    stored[0] = "/bin/ls" + nul + nul;
+    stored[3] = "/bin/ls" + nul + "-x";
+    stored[6] = "ls" + nul + "-l";
+    stored[9] = "onpath";
+    stored[10] = D() + "/apps" + nul + "x";
+    stored[12] = D() + "/gone";
+    for (std::size_t i = 0; i < 15; ++i)
+        RawSet(Keys[i / 3][i % 3], stored[i]);
+    Start();
+    EXPECT_EQ(Rows().Strings(0), "Web Browser\t/bin/ls ");
+    for (int i = 0; i < 5; ++i)
+        AnswerNextModal(PressModalResult(mrOK));
+    TabTo("ApplyButton");
+    PressKey(VK_SPACE);
+    EXPECT_EQ(AskedQuestions(), (std::vector<Question> {
+                                    { "Web Browser", { FileMissing, "/bin/ls ", SaveAnyway } },
+                                    { "Email", { FileMissing, "/bin/ls -x", SaveAnyway } },
+                                    { "Newsgroups", { NotInPath, "ls -l", SaveAnyway } },
+                                    { "FTP", { DirMissing, D() + "/apps x", SaveAnyway } },
+                                    { "IRC", { FileMissing, D() + "/gone", SaveAnyway } },
+                                }));
+    ASSERT_EQ(ModalCaptures().size(), 5u);
+    const TModalCapture& plain = ModalCaptures()[4];
+    for (const TModalCapture& asked : ModalCaptures()) {
+        EXPECT_EQ(asked.ClientWidth, plain.ClientWidth) << asked.Caption.Str();
+        EXPECT_EQ(asked.ClientHeight, plain.ClientHeight) << asked.Caption.Str();
+    }
+    EXPECT_FALSE(MainForm->Modified());
+    std::vector<std::string> after = StoredBytes();
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(Hex(after[i]), Hex(stored[i])) << Keys[i / 3][i % 3];
+}
+
 // The directory dialog opens on the folder the working-directory field holds, as it was
 // loaded or as the user has just typed it over what the dialog chose before, and lists
 // the folders in it.
