@@ -1432,7 +1432,9 @@ TEST_F(MainFormTest, TypingIntoALongFieldIsStoredOrRefused)
     }
 }
 
-// Pasted control characters, C1 ones included, are stored as the blanks the field shows.
+// Pasted control characters, C1 ones included, are stored as the blanks the field shows,
+// and so are the characters other than CR and LF that could end a line: NEL and the
+// Unicode line and paragraph separators. Nothing after them is lost.
 TEST_F(MainFormTest, PastedControlCharactersAreStoredAsBlanks)
 {
     struct Case {
@@ -1444,6 +1446,8 @@ TEST_F(MainFormTest, PastedControlCharactersAreStoredAsBlanks)
         { "C0 characters and DEL", "-a\t\x1B[1m\x7F", "-a  [1m " },
         { "C1 characters", "-a\xC2\x80\xC2\x9B" "1m\xC2\x9F", "-a  1m " },
         { "a no-break space is no control character", "-a\xC2\xA0" "b", "-a\xC2\xA0" "b" },
+        { "NEL", "-a\xC2\x85" "b", "-a b" },
+        { "the Unicode line and paragraph separators", "-a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "-a b c" },
     };
     Start();
     for (const Case& c : cases) {
