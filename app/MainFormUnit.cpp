@@ -37,8 +37,8 @@ std::uint32_t KindOf(const TObject* object)
 // A row is split into columns at TAB, and a column that begins with character 11 is
 // taken for an image index; a stored value or a language text may hold either. The row
 // therefore shows every control character of the name and the path (C0, DEL and C1) as
-// a blank, so that no text can become the row's markup. Only the row: the working copy
-// keeps every byte.
+// a blank, so that no text can become the row's markup. Only what is shown (the row,
+// and the value in Apply's questions): the working copy keeps every byte.
 BoundedString ShownInRow(const BoundedString& text)
 {
     BoundedString shown;
@@ -88,11 +88,13 @@ void ReportReadError(std::uint32_t error)
 }
 
 // First line, the value, and the closing question, one per line; cut at 255 like
-// every text, so a very long value loses the last line.
+// every text, so a very long value loses the last line. The value is shown as its row
+// shows it: the message box takes its text up to the first NUL, and a line break inside
+// the value would split its line.
 BoundedString SaveAnywayQuestion(const BoundedString& firstLine, const BoundedString& value,
     const BoundedString& saveAnyway)
 {
-    return firstLine + "\r\n" + value + "\r\n" + saveAnyway;
+    return firstLine + "\r\n" + ShownInRow(value) + "\r\n" + saveAnyway;
 }
 
 struct TLanguageText {

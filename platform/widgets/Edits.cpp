@@ -14,17 +14,22 @@ namespace {
 qsizetype Utf8Length(QStringView text) { return text.toUtf8().size(); }
 
 // A line break ends what is put into a one-line field.
-bool IsLineBreak(char32_t ch)
+bool IsLineBreak(char32_t ch) { return ch == U'\n' || ch == U'\r' || ch == U'\v' || ch == U'\f'; }
+
+// A character the field shows as a blank: a tab or other control character (C0, DEL and
+// C1, NEL among them), and the Unicode line and paragraph separators, which would
+// otherwise end a line of the field's text.
+bool IsShownAsBlank(char32_t ch)
 {
-    return ch == U'\n' || ch == U'\r' || ch == U'\v' || ch == U'\f' || ch == 0x85 || ch == 0x2028 || ch == 0x2029;
+    return ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch <= 0x9F) || ch == 0x2028 || ch == 0x2029;
 }
 
 // Text put into a one-line field in one go (a paste, a drop, a typed character), as the
 // field takes it: up to its first line break, since the field holds one line; with a
-// blank for each tab or other control character (C0, DEL and C1), which the field shows
-// as a blank (a tab cannot even be typed there), so that what is stored is what the user
-// sees; and as much of it as fits Budget bytes, cut at a whole character, as one-line
-// fields do.
+// blank for each character that the field shows as one (a tab cannot even be typed
+// there), so that what is stored is what the user sees and nothing after such a
+// character is dropped unseen; and as much of it as fits Budget bytes, cut at a whole
+// character, as one-line fields do.
 QString FitInsertion(QStringView inserted, qsizetype budget)
 {
     QString fitted;
@@ -32,7 +37,7 @@ QString FitInsertion(QStringView inserted, qsizetype budget)
     for (char32_t ch : QStringView(inserted).toUcs4()) {
         if (IsLineBreak(ch))
             break;
-        if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch <= 0x9F))
+        if (IsShownAsBlank(ch))
             ch = U' ';
         QString character = QString::fromUcs4(&ch, 1);
         bytes += Utf8Length(character);

@@ -1432,7 +1432,9 @@ TEST_F(MainFormTest, TypingIntoALongFieldIsStoredOrRefused)
     }
 }
 
-// Pasted control characters, C1 ones included, are stored as the blanks the field shows.
+// Pasted control characters, C1 ones included, are stored as the blanks the field shows,
+// and so are the characters other than CR and LF that could end a line: NEL and the
+// Unicode line and paragraph separators. Nothing after them is lost.
 TEST_F(MainFormTest, PastedControlCharactersAreStoredAsBlanks)
 {
     struct Case {
@@ -1444,6 +1446,8 @@ TEST_F(MainFormTest, PastedControlCharactersAreStoredAsBlanks)
         { "C0 characters and DEL", "-a\t\x1B[1m\x7F", "-a  [1m " },
         { "C1 characters", "-a\xC2\x80\xC2\x9B" "1m\xC2\x9F", "-a  1m " },
         { "a no-break space is no control character", "-a\xC2\xA0" "b", "-a\xC2\xA0" "b" },
+        { "NEL", "-a\xC2\x85" "b", "-a b" },
+        { "the Unicode line and paragraph separators", "-a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "-a b c" },
     };
     Start();
     for (const Case& c : cases) {
@@ -1456,6 +1460,124 @@ TEST_F(MainFormTest, PastedControlCharactersAreStoredAsBlanks)
         ClickApply();
         EXPECT_EQ(AskedQuestions(), std::vector<Question> {});
         EXPECT_EQ(Hex(StoredBytes()[2]), Hex(c.Expected));
+    }
+}
+
+// Another program stored a value with a NUL inside it ("/bin/ls" and two NULs, read as
+// "/bin/ls" and one; an option behind a NUL). Apply's question shows each NUL as the
+// blank the row shows and keeps all three lines, at the size of any three-line
+// question; the stored bytes stay as they are.
+TEST_F(MainFormTest, ANulInsideAValueShowsAsABlankInApplysQuestion)
+{
+    const std::string nul(1, '\0');
+    std::vector<std::string> stored(15, "");
+    stored[0] = "/bin/ls" + nul + nul;
+    stored[3] = "/bin/ls" + nul + "-x";
+    stored[6] = "ls" + nul + "-l";
+    stored[9] = "onpath";
+    stored[10] = D() + "/apps" + nul + "x";
+    stored[12] = D() + "/gone";
+    for (std::size_t i = 0; i < 15; ++i)
+        RawSet(Keys[i / 3][i % 3], stored[i]);
+    Start();
+    EXPECT_EQ(Rows().Strings(0), "Web Browser\t/bin/ls ");
+    for (int i = 0; i < 5; ++i)
+        AnswerNextModal(PressModalResult(mrOK));
+    TabTo("ApplyButton");
+    PressKey(VK_SPACE);
+    EXPECT_EQ(AskedQuestions(), (std::vector<Question> {
+                                    { "Web Browser", { FileMissing, "/bin/ls ", SaveAnyway } },
+                                    { "Email", { FileMissing, "/bin/ls -x", SaveAnyway } },
+                                    { "Newsgroups", { NotInPath, "ls -l", SaveAnyway } },
+                                    { "FTP", { DirMissing, D() + "/apps x", SaveAnyway } },
+                                    { "IRC", { FileMissing, D() + "/gone", SaveAnyway } },
+                                }));
+    ASSERT_EQ(ModalCaptures().size(), 5u);
+    const TModalCapture& plain = ModalCaptures()[4];
+    for (const TModalCapture& asked : ModalCaptures()) {
+        EXPECT_EQ(asked.ClientWidth, plain.ClientWidth) << asked.Caption.Str();
+        EXPECT_EQ(asked.ClientHeight, plain.ClientHeight) << asked.Caption.Str();
+    }
+    EXPECT_FALSE(MainForm->Modified());
+    std::vector<std::string> after = StoredBytes();
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(Hex(after[i]), Hex(stored[i])) << Keys[i / 3][i % 3];
+}
+
+// The directory dialog opens on the folder the working-directory field holds, as it was
+// loaded or as the user has just typed it over what the dialog chose before, and lists
+// the folders in it.
+TEST_F(MainFormTest, TheDirectoryDialogOpensOnTheFolderTheFieldHolds)
+{
+    fs::create_directories(FDir.Path() / "apps" / "tools");
+    SetUserProfileString(App, "DefaultMailWorkingDir", BoundedString(D() + "/apps"));
+    Start();
+    ClickRow(1);
+    std::string opened;
+    std::vector<std::string> listed;
+    auto answer = [&](TModalResult result, std::string_view typed) {
+        TModalAnswer a = PressModalResult(result);
+        a.Inspect = [&opened, &listed, typed](TForm& form) {
+            auto& dialog = static_cast<TChangeDirDialog&>(form);
+            opened = dialog.DirectoryEdit()->Text().Str();
+            listed.clear();
+            TStrings& rows = dialog.DirectoryList()->Items();
+            for (int i = 0; i < rows.Count(); ++i)
+                listed.push_back(rows.Strings(i));
+            TestVirtualKey(*dialog.DirectoryEdit(), VK_END, 0);
+            TestTypeText(*dialog.DirectoryEdit(), typed);
+        };
+        AnswerNextModal(a);
+    };
+
+    // As loaded; the user goes on into "tools" there.
+    answer(mrOK, "/tools");
+    TabTo("SelectDirectoryButton");
+    PressKey(VK_SPACE);
+    ASSERT_EQ(ModalCaptures().size(), 1u);
+    EXPECT_EQ(opened, D() + "/apps");
+    EXPECT_EQ(listed, (std::vector<std::string> { "..", "tools", "work" }));
+    EXPECT_EQ(MainForm->WorkingDirectoryEdit->Text().Str(), D() + "/apps/tools");
+
+    // Typed over what the dialog chose; the user cancels.
+    TabTo("WorkingDirectoryEdit");
+    PressKey(VK_HOME);
+    PressKey(VK_END, ssShift);
+    TypeKeys(D() + "/apps/work");
+    answer(mrCancel, "/elsewhere");
+    TabTo("SelectDirectoryButton");
+    PressKey(VK_SPACE);
+    ASSERT_EQ(ModalCaptures().size(), 2u);
+    EXPECT_EQ(opened, D() + "/apps/work");
+    EXPECT_EQ(listed, (std::vector<std::string> { ".." }));
+    EXPECT_EQ(MainForm->WorkingDirectoryEdit->Text().Str(), D() + "/apps/work");
+}
+
+// The window's font is the system's dialog font, so the face and size that the override
+// variables name reach every control: the labels, which size themselves to their text,
+// are as wide as their text in that font.
+TEST_F(MainFormTest, TheFontOverrideReachesTheWindow)
+{
+    struct Case {
+        const char* Face;
+        const char* Size;
+        int PointSize;
+    };
+    const Case cases[] = { { "DejaVu Sans", "20", 20 }, { "DejaVu Serif", "7", 7 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Face) + " " + c.Size);
+        ScopedEnv name("RVK_OVERRIDE_FONT_NAME", c.Face);
+        ScopedEnv size("RVK_OVERRIDE_FONT_SIZE", c.Size);
+        Start();
+        const TFont* measure = SharedFont(c.Face, c.PointSize);
+        for (const TControl* control : std::initializer_list<const TControl*> { MainForm, MainForm->PathEdit,
+                 MainForm->ItemsListbox, MainForm->ApplyButton, MainForm->PathLabel }) {
+            EXPECT_EQ(control->Font()->FaceName().Str(), c.Face) << control->Name().Str();
+            EXPECT_EQ(control->Font()->PointSize(), c.PointSize) << control->Name().Str();
+        }
+        EXPECT_EQ(MainForm->PathLabel->Width(), measure->TextWidth("Program Path:"));
+        EXPECT_EQ(MainForm->WorkingDirectoryLabel->Width(), measure->TextWidth("Working Directory:"));
+        Stop();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "HeaderOwnerDraw.h"
 #include "TestSupport.h"
 #include "controls/CustomHeaderControl.h"
+#include "controls/coolbar2.h"
 #include "platform/core/Components.h"
 #include "platform/core/SysUtils.h"
 #include "platform/testing/TestHooks.h"
@@ -307,6 +308,64 @@ TEST(Sections, AssignCopiesOnlySections)
     other->Assign(other);
     EXPECT_EQ(other->Text(), "keep");
     EXPECT_EQ(other->Width(), 100);
+}
+
+// The settings of a section, in the order of its published properties.
+std::string Settings(const THeaderSection& s)
+{
+    return "Text=" + s.Text().Str() + " Width=" + std::to_string(s.Width()) + " MinWidth="
+        + std::to_string(s.MinWidth()) + " MaxWidth=" + std::to_string(s.MaxWidth())
+        + " Alignment=" + std::to_string(s.Alignment()) + " AllowClick=" + std::to_string(s.AllowClick())
+        + " AllowSize=" + std::to_string(s.AllowSize()) + " Style=" + std::to_string(s.Style());
+}
+
+// A section of another kind of header, the platform's own or the cool bar's, is no
+// section of this header: copying one changes nothing and reports nothing, and a
+// collection copied from such sections holds as many sections with their defaults.
+TEST(Sections, AssignFromAnotherKindOfHeaderSectionChangesNothing)
+{
+    std::unique_ptr<THeaderControl> platformHeader(Create<THeaderControl>(nullptr));
+    std::unique_ptr<TCoolBar2> bar(Create<TCoolBar2>(nullptr));
+    const struct {
+        const char* What;
+        THeaderSections* Sections;
+    } sources[] = {
+        { "the platform header's section", platformHeader->Sections() },
+        { "a cool-bar section", bar->Sections() },
+    };
+    const std::string defaults = "Text= Width=100 MinWidth=0 MaxWidth=10000 Alignment=0 AllowClick=1 AllowSize=1 Style=0";
+    for (const auto& c : sources) {
+        SCOPED_TRACE(c.What);
+        THeaderSection* source = c.Sections->Add();
+        source->SetText("Other");
+        source->SetMaxWidth(300);
+        source->SetMinWidth(200);
+        source->SetWidth(250);
+        source->SetAlignment(1);
+        source->SetStyle(1);
+        source->SetAllowClick(false);
+        source->SetAllowSize(false);
+
+        OwnedSections owned;
+        TCustomHeaderSection* target = owned.Add();
+        target->SetText("Path");
+        target->SetMaxWidth(400);
+        target->SetMinWidth(10);
+        target->SetWidth(281);
+        target->SetAlignment(2);
+        const std::string before = Settings(*target);
+        owned.Sections->Notices.clear();
+        target->Assign(source);
+        EXPECT_EQ(Settings(*target), before);
+        EXPECT_TRUE(owned.Sections->Notices.empty());
+
+        // A header written through the platform's Sections.
+        std::unique_ptr<TCustomHeaderControl> header(Create<TCustomHeaderControl>(nullptr));
+        header->Sections()->Add()->SetText("Item");
+        static_cast<THeaderControl&>(*header).SetSections(c.Sections);
+        ASSERT_EQ(header->Sections()->Count(), 1);
+        EXPECT_EQ(Settings(*header->Sections()->Items(0)), defaults);
+    }
 }
 
 TEST(Sections, CollectionAssignCopiesEverySection)

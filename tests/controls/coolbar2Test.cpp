@@ -272,8 +272,17 @@ TEST(CoolSections, AssignCopiesTheImageFieldsOfCoolSectionsOnly)
     EXPECT_EQ(target->Text(), "Plain");
     EXPECT_EQ(target->Width(), 33);
     EXPECT_EQ(target->Image(), 1);
+    EXPECT_EQ(target->HotImage(), 2);
+    EXPECT_EQ(target->DisabledImage(), 3);
     EXPECT_TRUE(target->Disabled());
     EXPECT_TRUE(target->AllowSize()) << "the plain section's default";
+
+    // What is no header section at all changes nothing.
+    target->Assign(sections);
+    target->Assign(bar.get());
+    EXPECT_EQ(target->Text(), "Plain");
+    EXPECT_EQ(target->Width(), 33);
+    EXPECT_EQ(target->Image(), 1);
 }
 
 TEST(CoolSections, WritingSectionsCopiesEverySectionWithItsImages)

@@ -658,6 +658,35 @@ TEST_F(ChoosingLanguageTest, LangSelectsTheNamesTried)
     }
 }
 
+// A code without a second part names one file: base, "_", the code, ".lng". The name
+// the empty second part would give, with its "_" left on, is never tried, wherever it
+// stands in the search.
+TEST_F(ChoosingLanguageTest, ACodeOfOnePartNeverTriesANameWithATrailingUnderscore)
+{
+    struct Row {
+        const char* What;
+        const char* Lang;
+        const char* Decoy;    // in OSDIR's lang directory, the first place searched
+        const char* Expected; // in the program's directory, the last; nullptr: none there
+    };
+    const Row rows[] = {
+        { "a two-letter code", "de", "_de_.lng", "_de.lng" },
+        { "a code ending in _", "fr_", "_fr_.lng", "_fr.lng" },
+        { "a second part of blanks", "it_  ", "_it_.lng", "_it.lng" },
+        { "the trailing-underscore name alone gives the empty language", "nl", "_nl_.lng", nullptr },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        ScopedEnv lang("LANG", row.Lang);
+        Put(Place::OsDir, Base() + row.Decoy);
+        const std::string expected = row.Expected ? Put(Place::Program, Base() + row.Expected).string() : "";
+        Calls.clear();
+        LoadDefaultLanguage(BoundedString(Base()));
+        EXPECT_EQ(Loaded(), expected);
+        EXPECT_EQ(Calls.size(), 1u);
+    }
+}
+
 TEST_F(ChoosingLanguageTest, TheFullCodeWinsOverTheMajor)
 {
     ScopedEnv lang("LANG", "de_AT");
