@@ -2,6 +2,7 @@
 
 #include "platform/core/ExitChain.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Process.h"
 #include "platform/core/SysUtils.h"
 #include "support/PathUnit.h"
 #include "support/ProfileAndListUnit.h"
@@ -737,9 +738,11 @@ void ApplyLanguageFile(TLanguageFile* language)
 
 namespace {
 
+// The empty text for a variable that is not set.
 BoundedString EnvironmentValue(const char* name)
 {
-    return BoundedString(std::getenv(name));
+    const char* value = nullptr;
+    return DosScanEnv(name, &value) == NO_ERROR ? BoundedString(value) : BoundedString();
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 
 #include "platform/core/ExitChain.h"
 #include "platform/core/Nls.h"
+#include "platform/core/Process.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/ResourceBlocks.h"
 #include "platform/widgets/Controls.h"
 #include "resources/LinkPointerResource.h"
 
 #include <cassert>
-#include <cstdlib>
 
 TPointer* LinkPointerImage = nullptr;
 int LinkPointerCursor = 0;
@@ -17,9 +17,11 @@ namespace {
 
 TExitProcedure SavedExitProcedure = nullptr;
 
+// The empty text for a variable that is not set.
 BoundedString EnvironmentValue(const char* name)
 {
-    return BoundedString(std::getenv(name));
+    const char* value = nullptr;
+    return DosScanEnv(name, &value) == NO_ERROR ? BoundedString(value) : BoundedString();
 }
 
 TFont* ScreenFont(const BoundedString& faceName, int pointSize)

@@ -174,21 +174,10 @@ BoundedString ClassNameOf(const std::type_info& type)
     return BoundedString(name);
 }
 
-namespace {
-std::function<void(const BoundedString& name)> GRegistrationObserver;
-}
-
-void SetClassRegistrationObserver(std::function<void(const BoundedString& name)> observer)
-{
-    GRegistrationObserver = std::move(observer);
-}
-
 void RegisterClass(const TComponentClass& componentClass)
 {
     if (componentClass.Name.Empty() || !componentClass.Construct)
         return;
-    if (GRegistrationObserver)
-        GRegistrationObserver(componentClass.Name);
     if (GetClass(componentClass.Name.View()))
         return;
     Registry().push_back(componentClass);

@@ -149,9 +149,6 @@ void RegisterClasses()
 {
     (RegisterClass(ClassOf<T>()), ...);
 }
-// Told of every class a unit registers, a name registered before included, so that a
-// test or a tool can follow the start-up; nullptr for none. Nothing else relies on it.
-void SetClassRegistrationObserver(std::function<void(const BoundedString& name)> observer);
 // The registered class of that name (ASCII case ignored), or nullptr.
 const TComponentClass* GetClass(std::string_view name);
 // Creates a component of a registered class, running its SetupDefaults; nullptr when

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -102,6 +103,16 @@ void* OpenFromSearchPath(const std::string& file)
 }
 
 } // namespace
+
+APIRET DosScanEnv(const char* name, const char** value)
+{
+    if (value)
+        *value = nullptr;
+    if (!name || !*name || !value)
+        return ERROR_INVALID_PARAMETER;
+    *value = std::getenv(name);
+    return *value ? NO_ERROR : ERROR_ENVVAR_NOT_FOUND;
+}
 
 APIRET DosGetInfoBlocks(TIB** threadBlock, PIB** processBlock)
 {

@@ -31,6 +31,12 @@ struct PIB {
     HMODULE pib_hmte = 0;
 };
 
+// The value of the environment variable Name as the process's environment holds it at
+// the call: Value points at its text, which stays valid until the environment changes.
+// A variable that is not set answers ERROR_ENVVAR_NOT_FOUND and a null Value; an empty
+// or null Name, ERROR_INVALID_PARAMETER.
+APIRET DosScanEnv(const char* name, const char** value);
+
 // Points the arguments at the calling thread's and process's blocks; either may be null.
 APIRET DosGetInfoBlocks(TIB** threadBlock, PIB** processBlock);
 

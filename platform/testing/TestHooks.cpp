@@ -1,5 +1,7 @@
 #include "platform/testing/TestHooks.h"
 
+#include "platform/core/Components.h"
+#include "platform/widgets/ApplicationPrivate.h"
 #include "platform/widgets/ControlsPrivate.h"
 
 #include <QApplication>
@@ -263,4 +265,33 @@ void TestMouseDoubleClick(TControl& control, TMouseButton button, TShiftState sh
     SendMouse(alive, QEvent::MouseButtonPress, qbutton, shift, x, y, time + 20);
     SendMouse(alive, QEvent::MouseButtonDblClick, qbutton, shift, x, y, time + 20);
     SendMouse(alive, QEvent::MouseButtonRelease, qbutton, shift, x, y, time + 30);
+}
+
+void ClearAutoCreateForms() { AutoCreateForms().clear(); }
+
+namespace {
+
+std::function<void(const BoundedString&)>& RegistrationObserver()
+{
+    static std::function<void(const BoundedString&)> observer;
+    return observer;
+}
+
+} // namespace
+
+// The linker binds every call of RegisterClass in a program that links these hooks to
+// the first, and the second to RegisterClass itself (--wrap, in CMakeLists.txt).
+void RegisterClassWrapped(const TComponentClass& componentClass) asm("__wrap__Z13RegisterClassRK15TComponentClass");
+void RegisterClassReal(const TComponentClass& componentClass) asm("__real__Z13RegisterClassRK15TComponentClass");
+
+void RegisterClassWrapped(const TComponentClass& componentClass)
+{
+    if (RegistrationObserver() && !componentClass.Name.Empty() && componentClass.Construct)
+        RegistrationObserver()(componentClass.Name);
+    RegisterClassReal(componentClass);
+}
+
+void SetClassRegistrationObserver(std::function<void(const BoundedString& name)> observer)
+{
+    RegistrationObserver() = std::move(observer);
 }

@@ -94,3 +94,13 @@ private:
 };
 // Turns text antialiasing on or off for all drawing (off once a test hook is used).
 void SetTextAntialiasing(bool on);
+
+// Forgets every form registered with AddAutoCreateForm, for tests that build several
+// programs in one process.
+void ClearAutoCreateForms();
+
+// Told of every call of RegisterClass, a name registered before included, so that a
+// test can follow the start-up; nullptr for none. The calls reach it through the linker
+// (every program that links these hooks has them bound to a wrapper here), so the
+// program itself carries nothing of it.
+void SetClassRegistrationObserver(std::function<void(const BoundedString& name)> observer);

@@ -1,6 +1,7 @@
 #include "platform/widgets/Application.h"
 
 #include "platform/core/FormReader.h"
+#include "platform/widgets/ApplicationPrivate.h"
 #include "platform/widgets/ControlsPrivate.h"
 #include "platform/widgets/FormsPrivate.h"
 #include "platform/widgets/RunTime.h"
@@ -14,24 +15,6 @@
 namespace {
 
 TApplication* GApplication = nullptr;
-
-struct TAutoCreateForm {
-    TComponentClass FormClass;
-    std::function<TForm*()> Get;
-    std::function<void(TForm*)> Set;
-};
-
-std::vector<TAutoCreateForm>& AutoCreateForms()
-{
-    static std::vector<TAutoCreateForm> forms;
-    return forms;
-}
-
-TCriticalErrorHook& CriticalErrorHook()
-{
-    static TCriticalErrorHook hook;
-    return hook;
-}
 
 // Ends the loop when the main form's window goes away, or the main form itself.
 class TMainFormWatch : public QObject {
@@ -147,17 +130,11 @@ void TApplication::HandleException(std::exception_ptr error)
         return;
     std::string message = MessageOf(error);
     const BoundedString title("Critical Error");
-    bool end = false;
-    if (CriticalErrorHook()) {
-        end = CriticalErrorHook()(title, message);
-    } else {
-        QMessageBox box(QMessageBox::Critical, ToQString(title.View()), ToQString(message),
-            QMessageBox::Yes | QMessageBox::No);
-        box.setInformativeText(QStringLiteral("End the program?"));
-        box.setDefaultButton(QMessageBox::No);
-        end = ExecToolkitDialog(box) == QMessageBox::Yes;
-    }
-    if (end) {
+    QMessageBox box(QMessageBox::Critical, ToQString(title.View()), ToQString(message),
+        QMessageBox::Yes | QMessageBox::No);
+    box.setInformativeText(QStringLiteral("End the program?"));
+    box.setDefaultButton(QMessageBox::No);
+    if (ExecToolkitDialog(box) == QMessageBox::Yes) {
         // The program ends because of the error, which its exit code tells.
         FEndedByUser = true;
         SetExitCode(1);
@@ -177,11 +154,8 @@ void AddAutoCreateFormEntry(const TComponentClass& formClass, std::function<TFor
     AutoCreateForms().push_back({ formClass, std::move(get), std::move(set) });
 }
 
-void ClearAutoCreateForms() { AutoCreateForms().clear(); }
-
-TCriticalErrorHook SetCriticalErrorHook(TCriticalErrorHook hook)
+std::vector<TAutoCreateForm>& AutoCreateForms()
 {
-    TCriticalErrorHook previous = std::move(CriticalErrorHook());
-    CriticalErrorHook() = std::move(hook);
-    return previous;
+    static std::vector<TAutoCreateForm> forms;
+    return forms;
 }

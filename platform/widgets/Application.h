@@ -70,10 +70,3 @@ void AddAutoCreateForm(T*& variable)
         ClassOf<T>(), [&variable]() -> TForm* { return variable; },
         [&variable](TForm* form) { variable = static_cast<T*>(form); });
 }
-// Forgets every registration (for tests that build several programs in one process).
-void ClearAutoCreateForms();
-
-// Tests answer the "Critical Error" box here: the hook gets the title and the message
-// and answers whether to end the program.
-using TCriticalErrorHook = std::function<bool(const BoundedString& title, const std::string& message)>;
-TCriticalErrorHook SetCriticalErrorHook(TCriticalErrorHook hook);

@@ -11,6 +11,7 @@
 #include "platform/widgets/StdCtrls.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,12 +29,6 @@
 #include <algorithm>
 
 namespace {
-
-TFileDialogHook& FileDialogHook()
-{
-    static TFileDialogHook hook;
-    return hook;
-}
 
 std::vector<std::string> SplitMask(std::string_view mask)
 {
@@ -226,8 +221,8 @@ bool RunQtFileDialog(const TFileDialogSetup& setup, std::string& chosen)
         applyFilter(filters.value(setup.FilterIndex));
     }
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, applyFilter);
-    if (!setup.Directory.empty())
-        dialog.setDirectory(ToQString(setup.Directory));
+    // The toolkit would otherwise open where its last dialog was left.
+    dialog.setDirectory(setup.Directory.empty() ? QDir::currentPath() : ToQString(setup.Directory));
     if (!setup.FileName.empty())
         dialog.selectFile(ToQString(setup.FileName));
     if (auto* model = dialog.findChild<QFileSystemModel*>())
@@ -243,13 +238,6 @@ bool RunQtFileDialog(const TFileDialogSetup& setup, std::string& chosen)
 }
 
 } // namespace
-
-TFileDialogHook SetFileDialogHook(TFileDialogHook hook)
-{
-    TFileDialogHook previous = std::move(FileDialogHook());
-    FileDialogHook() = std::move(hook);
-    return previous;
-}
 
 bool FileDialogMaskMatches(std::string_view fileName, bool executable, std::string_view mask, TFileDialogOptions options)
 {
@@ -302,8 +290,7 @@ bool TSystemFileDialog::Execute()
     TEventScope run;
     TFileDialogSetup setup = Setup();
     std::string chosen;
-    bool ok = FileDialogHook() ? FileDialogHook()(setup, chosen) : RunQtFileDialog(setup, chosen);
-    if (!ok || chosen.empty())
+    if (!RunQtFileDialog(setup, chosen) || chosen.empty())
         return false;
     BoundedString result(chosen);
     if (!FDefaultExt.Empty() && !HasExtension(result.View()) && !FileExists(result)) {

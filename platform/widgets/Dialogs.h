@@ -34,13 +34,6 @@ struct TFileDialogSetup {
     TFileDialogOptions Options = 0;
 };
 
-class TSystemFileDialog;
-
-// Tests answer the dialog here instead of a person: the hook gets what the dialog
-// would show and answers False (cancelled) or True with the host path chosen.
-using TFileDialogHook = std::function<bool(const TFileDialogSetup& setup, std::string& chosen)>;
-TFileDialogHook SetFileDialogHook(TFileDialogHook hook);
-
 // Whether a file of that name (and executable or not) is listed under the mask.
 bool FileDialogMaskMatches(std::string_view fileName, bool executable, std::string_view mask,
     TFileDialogOptions options);

@@ -23,7 +23,6 @@
 #include <vector>
 
 std::uint32_t FrameIconId = 0;
-TModalShownHook GModalShownHook = nullptr;
 
 namespace {
 
@@ -121,6 +120,7 @@ public:
 
     // The frame is made with the form's toolkit side, before the form exists.
     void Attach(TForm* form) { FForm = TGuardPtr<TForm>(form); }
+    TForm* Form() const { return FForm.Get(); }
 
     TTitleBarLayout Layout(const TForm& form) const
     {
@@ -532,8 +532,6 @@ TModalResult TForm::ShowModal()
     } scope { *this, QPointer<QWidget>(ModalOpener()) };
     FForm->Frame->setWindowModality(Qt::ApplicationModal);
     Show();
-    if (GModalShownHook)
-        GModalShownHook(*this);
     if (FModalResult == mrNone && !(ComponentState() & csDestroying)) {
         QEventLoop loop;
         FForm->ModalLoop = &loop;
@@ -684,6 +682,12 @@ int ExecToolkitDialog(QDialog& dialog)
     int result = dialog.exec();
     ReturnToOpener(opener);
     return result;
+}
+
+TForm* FormOfFrame(const QWidget* window)
+{
+    auto* frame = dynamic_cast<const TFrameWidget*>(window);
+    return frame ? frame->Form() : nullptr;
 }
 
 TForm* GetParentForm(const TControl* control)

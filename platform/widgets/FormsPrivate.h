@@ -30,10 +30,9 @@ struct TFormPrivate : TControlPrivate {
     bool Placing = false;
 };
 
-// Called by ShowModal once the form is on the screen and before the nested loop runs;
-// the test hooks use it to answer a dialog without a person.
-using TModalShownHook = void (*)(TForm& form);
-extern TModalShownHook GModalShownHook;
+// The form whose frame Window is; nullptr for any other window, and for the frame of a
+// form that was taken out.
+TForm* FormOfFrame(const QWidget* window);
 
 // The window a modal window is opened from and returns to: the active window, or, while
 // the window system has not yet reported an activation the platform asked for, the

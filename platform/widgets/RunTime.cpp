@@ -10,9 +10,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMessageLogContext>
-#include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
@@ -29,20 +27,10 @@ namespace {
 
 int GExitCode = 0;
 
-TLastResortHook& LastResortHook()
-{
-    static TLastResortHook hook;
-    return hook;
-}
-
 void ShowLastResort(const std::string& message)
 {
     const BoundedString title(LastResortTitle);
     const std::string text = LastResortText(message);
-    if (LastResortHook()) {
-        LastResortHook()(title, text);
-        return;
-    }
     // Also on the error stream: with no display there is nobody to read the box.
     std::fprintf(stderr, "%s\n", text.c_str());
     if (!QApplication::instance())
@@ -51,15 +39,10 @@ void ShowLastResort(const std::string& message)
     box.exec();
 }
 
-// Watches for the first paint of a top-level window, for tests that start the program
-// the way a user does.
+// Watches for the first paint of a top-level window, for the start-up benchmark, which
+// times the program from its start to that paint.
 class TFirstPaintProbe : public QObject {
 public:
-    TFirstPaintProbe(bool report, std::string screenshot)
-        : FReport(report)
-        , FScreenshot(std::move(screenshot))
-    {
-    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -78,37 +61,19 @@ protected:
 private:
     void FirstPaintDone()
     {
-        if (FReport) {
-            std::printf("first-paint\n");
-            std::fflush(stdout);
-        }
-        if (!FScreenshot.empty())
-            // The children paint in the same pass, but give late layouts a moment.
-            QTimer::singleShot(300, this, [this] { TakeScreenshot(); });
-    }
-
-    void TakeScreenshot()
-    {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        bool saved = screen && screen->grabWindow(0).save(ToQString(FScreenshot), "PNG");
-        std::printf("screenshot %s\n", saved ? "saved" : "failed");
+        std::printf("first-paint\n");
         std::fflush(stdout);
     }
 
-    bool FReport;
-    std::string FScreenshot;
     bool FSeen = false;
 };
 
 std::unique_ptr<TFirstPaintProbe> MakeProbe()
 {
     const char* report = std::getenv("BRELVANITE_REPORT_FIRST_PAINT");
-    const char* screenshot = std::getenv("BRELVANITE_SCREENSHOT");
-    bool wantsReport = report && *report;
-    bool wantsScreenshot = screenshot && *screenshot;
-    if (!wantsReport && !wantsScreenshot)
+    if (!report || !*report)
         return nullptr;
-    auto probe = std::make_unique<TFirstPaintProbe>(wantsReport, wantsScreenshot ? screenshot : "");
+    auto probe = std::make_unique<TFirstPaintProbe>();
     qApp->installEventFilter(probe.get());
     return probe;
 }
@@ -271,13 +236,6 @@ bool LoadToolkitTranslations(const std::string& locale)
 int ExitCode() noexcept { return GExitCode; }
 
 void SetExitCode(int code) noexcept { GExitCode = code; }
-
-TLastResortHook SetLastResortHook(TLastResortHook hook)
-{
-    TLastResortHook previous = std::move(LastResortHook());
-    LastResortHook() = std::move(hook);
-    return previous;
-}
 
 int RunMainBlock(int& argc, char** argv, const std::function<void()>& block)
 {

@@ -16,11 +16,9 @@
 // once, and when none that is named can be reached the program ends with exit code 1.
 // The toolkit is handed the program's name alone, whatever the command line holds.
 //
-// Two environment variables let a test watch a program started as a user starts it:
-// BRELVANITE_REPORT_FIRST_PAINT (any value) prints the line "first-paint" on the
-// standard output once a top-level window has painted for the first time, and
-// BRELVANITE_SCREENSHOT names a PNG file that receives a picture of the screen shortly
-// after that first paint (the line "screenshot" follows it).
+// For the start-up benchmark (bench/startup.sh), BRELVANITE_REPORT_FIRST_PAINT (any
+// value) prints the line "first-paint" on the standard output once a top-level window
+// has painted for the first time.
 int RunMainBlock(int& argc, char** argv, const std::function<void()>& block);
 
 // Puts the toolkit's own translations for the locale (a name such as "de_DE") in place
@@ -43,7 +41,3 @@ inline constexpr const char* LastResortClosing = "Program is terminated.";
 // The box's text for an exception message: the prefix, the message, a line break and
 // the closing sentence.
 std::string LastResortText(const std::string& message);
-
-// Tests see the box here instead of a person: the hook gets the title and the text.
-using TLastResortHook = std::function<void(const BoundedString& title, const std::string& text)>;
-TLastResortHook SetLastResortHook(TLastResortHook hook);

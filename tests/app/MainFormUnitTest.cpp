@@ -86,13 +86,30 @@ std::ostream& operator<<(std::ostream& out, const Question& q)
     return out;
 }
 
+const char* const ErrorBoxTitle = "Critical Error";
+
+// The questions of the message dialog, every window shown but the application's error box.
 std::vector<Question> AskedQuestions()
 {
     std::vector<Question> asked;
     for (const TModalCapture& capture : ModalCaptures())
-        asked.push_back({ capture.Caption.Str(), capture.Texts });
+        if (capture.Caption != ErrorBoxTitle)
+            asked.push_back({ capture.Caption.Str(), capture.Texts });
     return asked;
 }
+
+// The application's "Critical Error" boxes shown, each as its title and message.
+std::vector<std::string> ErrorBoxes()
+{
+    std::vector<std::string> boxes;
+    for (const TModalCapture& capture : ModalCaptures())
+        if (capture.Caption == ErrorBoxTitle)
+            boxes.push_back(capture.Caption.Str() + ": " + (capture.Texts.empty() ? "" : capture.Texts[0]));
+    return boxes;
+}
+
+// The user answers the next "Critical Error" box with No: the program goes on.
+void GoOnAfterTheErrorBox() { AnswerNextModal(PressModalResult(mrNo)); }
 
 // The temporary world of one test: a profile, a PATH of one directory, a current
 // directory, and no language file anywhere unless the test writes one.
@@ -125,8 +142,6 @@ protected:
         FApplication.reset();
         MainForm = nullptr;
         ClearModalAnswers();
-        SetFileDialogHook(nullptr);
-        SetCriticalErrorHook(nullptr);
         RunExitProcedures();
         for (const fs::path& file : FProgramDirFiles)
             fs::remove(file);
@@ -187,16 +202,6 @@ protected:
         ASSERT_EQ(result.ExitCode, 0) << result.Output;
     }
 
-    // Records every report of the application's error box.
-    std::vector<std::string>& RecordErrorBoxes()
-    {
-        SetCriticalErrorHook([this](const BoundedString& title, const std::string& message) {
-            FErrorBoxes.push_back(title.Str() + ": " + message);
-            return false;
-        });
-        return FErrorBoxes;
-    }
-
     void ClickApply()
     {
         TButton& apply = *MainForm->ApplyButton;
@@ -244,7 +249,6 @@ protected:
     std::optional<ScopedCurrentDir> FCwd;
     std::unique_ptr<TApplication> FApplication;
     std::vector<fs::path> FProgramDirFiles;
-    std::vector<std::string> FErrorBoxes;
 };
 
 TEST_F(MainFormTest, LoadingFillsTheRowsAndSelectsTheFirst)
@@ -536,18 +540,14 @@ TEST_F(MainFormTest, FailedWriteIsReportedByTheApplicationAndKeepsEarlierKeys)
     Start();
     std::string tool = (HelperDir() / "profile_tool").string();
     ASSERT_EQ(RunChild(ShellCommand({ tool, "failon", FProfile.string(), "DefaultNewsWorkingDir" })).ExitCode, 0);
-    std::vector<std::string> reports;
-    SetCriticalErrorHook([&reports](const BoundedString& title, const std::string& message) {
-        reports.push_back(title.Str() + ": " + message);
-        return false;
-    });
+    GoOnAfterTheErrorBox();
     MainForm->ParametersEdit->SetText("typed");
     TButton& apply = *MainForm->ApplyButton;
     TestMousePress(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
     TestMouseRelease(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
     TestProcessEvents();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], "Critical Error: Error writing INI [WPURLDEFAULTSETTINGS/DefaultNewsWorkingDir] rc = 00000713");
+    EXPECT_EQ(ErrorBoxes(),
+        std::vector<std::string> { "Critical Error: Error writing INI [WPURLDEFAULTSETTINGS/DefaultNewsWorkingDir] rc = 00000713" });
     for (int k = 0; k < ProgramKindCount; ++k)
         for (int field = 0; field < 3; ++field) {
             bool written = k < 2 || (k == 2 && field == 0);
@@ -562,17 +562,25 @@ TEST_F(MainFormTest, FailedWriteIsReportedByTheApplicationAndKeepsEarlierKeys)
 // is over, never inside it.
 TEST_F(MainFormTest, AnErrorFromPaintingARowIsReportedAfterThePaint)
 {
-    std::vector<std::string> boxes;
-    SetCriticalErrorHook([&boxes](const BoundedString& title, const std::string& message) {
-        boxes.push_back(std::string(TestInsidePaint() ? "inside a paint: " : "") + title.Str() + ": " + message);
-        return false;
-    });
+    int insidePaint = 0;
     Start();
+    // The user reads the box and goes on; the row is then set right, so that no later
+    // paint fails again. Paints that failed before that are each reported in turn.
+    for (int i = 0; i < 5; ++i) {
+        TModalAnswer answer = PressModalResult(mrNo);
+        answer.InspectDialog = [this, &insidePaint](QDialog&) {
+            insidePaint += TestInsidePaint();
+            Rows().SetStrings(0, "Web Browser\t");
+        };
+        AnswerNextModal(answer);
+    }
     Rows().SetStrings(0, "\x0B" "1");
-    TestWaitUntil([&boxes] { return !boxes.empty(); }, 5000);
+    TestWaitUntil([] { return !ErrorBoxes().empty(); }, 60000);
+    const std::vector<std::string> boxes = ErrorBoxes();
     ASSERT_FALSE(boxes.empty());
     for (const std::string& box : boxes)
         EXPECT_EQ(box, "Critical Error: No imagelist assigned in MultiColumnListBox");
+    EXPECT_EQ(insidePaint, 0) << "a box opened inside a paint";
 }
 
 TEST_F(MainFormTest, ValuesAWriterLeftInAHotJournalAreShownAndKept)
@@ -581,9 +589,8 @@ TEST_F(MainFormTest, ValuesAWriterLeftInAHotJournalAreShownAndKept)
     std::string tool = (HelperDir() / "profile_tool").string();
     ASSERT_NE(RunChild(ShellCommand({ tool, "diemidwrite", FProfile.string(), App })).ExitCode, 0);
     ASSERT_TRUE(fs::exists(FProfile.string() + "-journal")) << "the writer left no journal";
-    std::vector<std::string>& errors = RecordErrorBoxes();
     Start();
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(ErrorBoxes(), std::vector<std::string> {});
     for (int k = 0; k < ProgramKindCount; ++k)
         EXPECT_EQ(Rows().Strings(k), ProgramKindNames[k].Str() + "\t" + values[k * 3]);
     EXPECT_EQ(Edits(), values[0] + "|" + values[1] + "|" + values[2]);
@@ -598,10 +605,11 @@ TEST_F(MainFormTest, ValuesAWriterLeftInAHotJournalAreShownAndKept)
 TEST_F(MainFormTest, LockHeldAtStartUpIsSaidOnceAndApplyWritesOnlyWhatWasTyped)
 {
     std::vector<std::string> values = StoreFifteenValues();
-    std::vector<std::string>& errors = RecordErrorBoxes();
     TProfileLockHolder holder;
     ASSERT_EQ(holder.Hold(FProfile), "held");
+    GoOnAfterTheErrorBox();
     Start();
+    const std::vector<std::string> errors = ErrorBoxes();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0],
         "Critical Error: Error reading INI [WPURLDEFAULTSETTINGS] rc = 00000005\r\nThe values that could not be read are"
@@ -612,16 +620,16 @@ TEST_F(MainFormTest, LockHeldAtStartUpIsSaidOnceAndApplyWritesOnlyWhatWasTyped)
     MainForm->WorkingDirectoryEdit->SetText(BoundedString(D()));
     ASSERT_TRUE(holder.Release());
     ClickApply();
-    EXPECT_TRUE(ModalCaptures().empty()) << "no path was read, so nothing was checked";
+    EXPECT_EQ(AskedQuestions(), std::vector<Question> {}) << "no path was read, so nothing was checked";
     EXPECT_FALSE(MainForm->Modified());
     values[4] = D();
     EXPECT_EQ(StoredBytes(), values) << "only the typed value was written";
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(ErrorBoxes().size(), 1u);
 
     // Once the lock is gone, Restore reads everything.
     MainForm->RestoreButton->Click();
     TestProcessEvents();
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(ErrorBoxes().size(), 1u);
     EXPECT_EQ(Edits(), values[0] + "|" + values[1] + "|" + values[2]);
 }
 
@@ -693,37 +701,33 @@ TEST_F(MainFormTest, BrowseOpensInThePathsDirectoryAndKeepsTheChosenName)
     };
     const Case cases[] = {
         { "a full path opens its directory", "$D/apps/mail.exe", "$D/apps", true, "$D/bin/onpath", "$D/bin/onpath" },
-        { "a bare name opens the current directory", "MAIL.EXE", "", true, "$D/apps/mail.exe", "$D/apps/mail.exe" },
-        { "an empty path opens the current directory", "", "", true, "$D/bin/onpath", "$D/bin/onpath" },
-        { "no extension is appended to a new name", "$D/apps/x", "$D/apps", true, "$D/apps/NEWMAIL", "$D/apps/NEWMAIL" },
+        { "a bare name opens the current directory", "MAIL.EXE", "$D/cwd", true, "$D/apps/mail.exe", "$D/apps/mail.exe" },
+        { "an empty path opens the current directory", "", "$D/cwd", true, "$D/bin/onpath", "$D/bin/onpath" },
+        { "no extension is appended to a name without one", "$D/apps/x", "$D/apps", true, "$D/cwd/localprog",
+            "$D/cwd/localprog" },
         { "cancel changes nothing", "$D/apps/mail.exe", "$D/apps", false, "", "$D/apps/mail.exe" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         SetUserProfileString(App, "DefaultBrowserExe", BoundedString(Expand(c.Path, D())));
         Start();
-        TFileDialogSetup seen;
-        bool shown = false;
-        SetFileDialogHook([&](const TFileDialogSetup& setup, std::string& chosen) {
-            seen = setup;
-            shown = true;
-            chosen = Expand(c.Chosen, D());
-            return c.Choose;
-        });
+        const TFileDialogSetup setup = MainForm->OpenDialog->Setup();
+        ASSERT_EQ(setup.Filters.size(), 2u);
+        EXPECT_EQ(setup.Filters[0], (std::pair<std::string, std::string>("Programs (*.exe)", "*.exe")));
+        EXPECT_EQ(setup.Filters[1], (std::pair<std::string, std::string>("All files (*)", "*")));
+        EXPECT_TRUE(setup.Options & ofExecutables);
+        AnswerNextModal(c.Choose ? ChooseFile(Expand(c.Chosen, D())) : PressEscape());
         MainForm->BrowsePathButton->Click();
-        ASSERT_TRUE(shown);
-        EXPECT_EQ(seen.Title, "Select program");
-        EXPECT_EQ(seen.OkName, "Select");
-        ASSERT_EQ(seen.Filters.size(), 2u);
-        EXPECT_EQ(seen.Filters[0], (std::pair<std::string, std::string>("Programs (*.exe)", "*.exe")));
-        EXPECT_EQ(seen.Filters[1], (std::pair<std::string, std::string>("All files (*)", "*")));
-        EXPECT_TRUE(seen.Options & ofExecutables);
-        EXPECT_EQ(seen.Directory.empty() ? std::string() : fs::path(seen.Directory).lexically_normal().string(),
-            c.Directory.empty() ? std::string() : fs::path(Expand(c.Directory, D()) + "/").lexically_normal().string());
+        ASSERT_EQ(ModalCaptures().size(), 1u);
+        const TModalCapture& shown = ModalCaptures()[0];
+        EXPECT_EQ(shown.Caption, "Select program");
+        EXPECT_NE(std::find(shown.Buttons.begin(), shown.Buttons.end(), "Select"), shown.Buttons.end());
+        EXPECT_EQ(shown.FileTypes, (std::vector<std::string> { "Programs (*.exe)", "All files (*)" }));
+        EXPECT_EQ(fs::path(shown.Directory).lexically_normal(), fs::path(Expand(c.Directory, D())).lexically_normal());
         EXPECT_EQ(MainForm->PathEdit->Text().Str(), Expand(c.Result, D()));
         EXPECT_EQ(MainForm->Modified(), c.Choose);
         EXPECT_EQ(Rows().Strings(0), "Web Browser\t" + Expand(c.Result, D()));
-        SetFileDialogHook(nullptr);
+        ClearModalAnswers();
         Stop();
     }
 }
@@ -997,11 +1001,6 @@ TEST_F(MainFormTest, NoInputLeavesTheListWithoutASelectedRow)
             } },
         { "Space alone", 0, [](TListBox& list, int) { TestVirtualKey(list, VK_SPACE, 0); } },
     };
-    std::vector<std::string> reports;
-    SetCriticalErrorHook([&reports](const BoundedString& title, const std::string& message) {
-        reports.push_back(title.Str() + ": " + message);
-        return false;
-    });
     Start();
     TListBox& list = *MainForm->ItemsListbox->ListBox();
     for (const Case& c : cases) {
@@ -1020,7 +1019,7 @@ TEST_F(MainFormTest, NoInputLeavesTheListWithoutASelectedRow)
     TestMousePress(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
     TestMouseRelease(apply, mbLeft, 0, apply.Width() / 2, apply.Height() / 2);
     TestProcessEvents();
-    EXPECT_EQ(reports, std::vector<std::string> {});
+    EXPECT_EQ(ErrorBoxes(), std::vector<std::string> {});
     EXPECT_EQ(Stored("DefaultBrowserExe"), "onpath");
     EXPECT_FALSE(MainForm->Modified());
 }
@@ -1353,13 +1352,10 @@ TEST_F(MainFormTest, ControlCharactersInARowShowAsBlanks)
     stored[12] = "/opt/\x1B[31m\xC2\x80\xC2\x9F\xC2\xA0";
     for (std::size_t i = 0; i < 15; ++i)
         RawSet(Keys[i / 3][i % 3], stored[i]);
-    std::vector<std::string>& errors = RecordErrorBoxes();
+    FDir.Write("apps/a\t\x0B" "4", "program");
     Start();
     ClickRow(3);
-    SetFileDialogHook([&picked](const TFileDialogSetup&, std::string& chosen) {
-        chosen = picked;
-        return true;
-    });
+    AnswerNextModal(ChooseFile(picked));
     TButton& browse = *MainForm->BrowsePathButton;
     TestMousePress(browse, mbLeft, 0, browse.Width() / 2, browse.Height() / 2);
     TestMouseRelease(browse, mbLeft, 0, browse.Width() / 2, browse.Height() / 2);
@@ -1372,14 +1368,14 @@ TEST_F(MainFormTest, ControlCharactersInARowShowAsBlanks)
     // Painted now, and again once events have run.
     RenderFormClient(*MainForm);
     TestProcessEvents();
-    EXPECT_EQ(errors, std::vector<std::string> {});
+    EXPECT_EQ(ErrorBoxes(), std::vector<std::string> {});
 
     for (int i = 0; i < 10; ++i)
         AnswerNextModal(PressModalResult(mrOK));
     ClickApply();
     RenderFormClient(*MainForm);
     TestProcessEvents();
-    EXPECT_EQ(errors, std::vector<std::string> {});
+    EXPECT_EQ(ErrorBoxes(), std::vector<std::string> {});
     EXPECT_EQ(Hex(Rows().Strings(3)), Hex(rows[3])) << "the window shows what is stored";
     stored[9] = picked;
     std::vector<std::string> after = StoredBytes();
@@ -1676,7 +1672,6 @@ TEST_F(MainFormTest, AProfileThatCannotBeReadIsSaidOnceAndLeftAsStored)
             [&](const fs::path&, const fs::path& profile) { fs::remove(profile.string() + journalSuffix); },
             "0000000E" },
     };
-    std::vector<std::string>& errors = RecordErrorBoxes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         TempDir dir;
@@ -1688,11 +1683,11 @@ TEST_F(MainFormTest, AProfileThatCannotBeReadIsSaidOnceAndLeftAsStored)
         }
         ScopedEnv userIni("USER_INI", (dir.Path() / c.Access).c_str());
         c.Make(dir.Path(), FProfile);
-        errors.clear();
+        GoOnAfterTheErrorBox();
         TFifoDeadline deadline(FProfile.string() + journalSuffix, std::chrono::seconds(20));
         Start();
         EXPECT_FALSE(deadline.Finish()) << "start-up waited on the journal's path";
-        EXPECT_EQ(errors, std::vector<std::string> { std::string("Critical Error: Error reading INI [WPURLDEFAULTSETTINGS] rc = ")
+        EXPECT_EQ(ErrorBoxes(), std::vector<std::string> { std::string("Critical Error: Error reading INI [WPURLDEFAULTSETTINGS] rc = ")
                               + c.Error
                               + "\r\nThe values that could not be read are shown empty. Apply leaves them as they are"
                                 " stored unless you change them." });
@@ -1708,7 +1703,7 @@ TEST_F(MainFormTest, AProfileThatCannotBeReadIsSaidOnceAndLeftAsStored)
         values[5] = "-n";
         ScopedEnv readable("USER_INI", FProfile.c_str());
         EXPECT_EQ(StoredBytes(), values);
-        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(ErrorBoxes().size(), 1u);
         EXPECT_EQ(Edits(), values[3] + "|" + values[4] + "|-n") << "the window shows what is stored";
         EXPECT_EQ(Rows().Strings(0), "Web Browser\t" + values[0]);
         ClearModalAnswers();

@@ -137,6 +137,21 @@ void ExpectMainWindowAsAUserSeesIt(const TTestImage& picture)
         ASSERT_TRUE(RowIs(picture, y, left, 701, EntryField)) << "second row, screen row " << y;
 }
 
+// Where two pictures of the screen differ: empty when they are alike, else the count of
+// pixels that differ and the first of them.
+std::string PictureDifference(const TTestImage& picture, const TTestImage& reference)
+{
+    if (picture.Width() != reference.Width() || picture.Height() != reference.Height())
+        return "a picture of " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if (picture.Pixel(x, y) != reference.Pixel(x, y) && count++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y);
+    return count == 0 ? std::string() : std::to_string(count) + " pixels, the first at " + first;
+}
+
 class XvfbProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -291,6 +306,21 @@ protected:
         return taken.Output == "saved\n" ? LoadTestImage(shot.string()) : TTestImage();
     }
 
+    // A picture of the whole screen once what the program draws has settled: pictures
+    // are taken until two in a row are alike. Empty when none settled before the guard.
+    TTestImage SettledScreenPicture(const std::string& name) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + Guard;
+        TTestImage last = ScreenPicture(name);
+        while (std::chrono::steady_clock::now() < deadline) {
+            TTestImage next = ScreenPicture(name);
+            if (next.Width() > 0 && PictureDifference(next, last).empty())
+                return next;
+            last = std::move(next);
+        }
+        return TTestImage();
+    }
+
     TempDir FDir;
     TBackgroundChild FServer;
     TBackgroundChild FProgram;
@@ -299,13 +329,8 @@ protected:
 
 TEST_F(XvfbProgramTest, UserTypesAppliesAnswersAndCloses)
 {
-    fs::path shot = ArtifactDir() / "brelvanite-xvfb.png";
-    fs::remove(shot);
-    ASSERT_TRUE(StartProgram(FProgram, "BRELVANITE_SCREENSHOT=" + ShellQuote(shot.string()) + " "));
-    ASSERT_TRUE(FProgram.WaitFor("screenshot saved"));
-    EXPECT_TRUE(fs::exists(shot));
-    std::cout << "screenshot: " << shot.string() << std::endl;
-    ExpectMainWindowAsAUserSeesIt(LoadTestImage(shot.string()));
+    ASSERT_TRUE(StartProgram(FProgram));
+    ExpectMainWindowAsAUserSeesIt(SettledScreenPicture("brelvanite-xvfb.png"));
 
     const std::string window = MainWindow();
     ASSERT_FALSE(window.empty());
@@ -521,21 +546,6 @@ std::string UnservedDisplay()
             return ":" + std::to_string(number);
 }
 
-// Where two pictures of the screen differ: empty when they are alike, else the count of
-// pixels that differ and the first of them.
-std::string PictureDifference(const TTestImage& picture, const TTestImage& reference)
-{
-    if (picture.Width() != reference.Width() || picture.Height() != reference.Height())
-        return "a picture of " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
-    int count = 0;
-    std::string first;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            if (picture.Pixel(x, y) != reference.Pixel(x, y) && count++ == 0)
-                first = std::to_string(x) + "," + std::to_string(y);
-    return count == 0 ? std::string() : std::to_string(count) + " pixels, the first at " + first;
-}
-
 // Words on the command line that the toolkit would take as its own options.
 struct TArgumentsRow {
     const char* What;
@@ -556,15 +566,12 @@ TEST_F(XvfbProgramTest, TheProgramReadsNoArguments)
     TTestImage reference;
     for (const TArgumentsRow& row : rows) {
         SCOPED_TRACE(row.What);
-        fs::path shot = ArtifactDir() / ("brelvanite-arguments-" + TestNameOf(row.What) + ".png");
-        fs::remove(shot);
         TBackgroundChild program;
-        if (!StartProgram(program, "BRELVANITE_SCREENSHOT=" + ShellQuote(shot.string()) + " ", row.Arguments)
-            || !program.WaitFor("screenshot saved")) {
+        if (!StartProgram(program, {}, row.Arguments)) {
             ADD_FAILURE() << "the program ended or hung before its window was painted";
             continue;
         }
-        TTestImage picture = LoadTestImage(shot.string());
+        TTestImage picture = SettledScreenPicture("brelvanite-arguments-" + TestNameOf(row.What) + ".png");
         if (row.Arguments.empty()) {
             ExpectMainWindowAsAUserSeesIt(picture);
             reference = std::move(picture);

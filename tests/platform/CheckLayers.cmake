@@ -1,6 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a folder includes one that comes after it, when two units include each
-# other, or when product code includes the test hooks. Run as
+# other, when product code includes the test hooks, or when code above the platform
+# includes anything but the standard library and the project's own public headers (a
+# platform header named ...Private or ...Qt shows the toolkit, and the platform alone
+# includes it). Run as
 #   cmake -DSOURCE_DIR=<checkout> -P CheckLayers.cmake
 
 # Lowest first: a folder includes only itself and the folders before it. The test hooks
@@ -10,16 +13,27 @@ set(hooks platform/testing)
 set(failures "")
 
 # Every file's includes of the project's own headers, each as "folder/Unit" with the
-# folder as the layers name it; an include of any other form is a failure, since the
-# check could not place it.
-function(included_units file result)
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+# folder as the layers name it, whether written with quotes or angle brackets; an include
+# in quotes of any other form is a failure, since the check could not place it. Above the
+# platform an include in angle brackets names the standard library and nothing else
+# (no Qt, SQLite or POSIX header).
+function(included_units file folder result)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   set(units "")
   foreach(line ${lines})
-    if(line MATCHES "^#include \"([a-z/]+)/([A-Za-z0-9_]+)\\.h\"")
-      list(APPEND units "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
-    else()
+    set(unit "")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([a-z/]+)/([A-Za-z0-9_]+)\\.h[\">]")
+      set(unit "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+      if(NOT unit MATCHES "^(platform|resources|support|controls|language|dialogs|app)/")
+        set(unit "")
+      endif()
+    endif()
+    if(unit)
+      list(APPEND units ${unit})
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"")
       list(APPEND failures "${file}: ${line} names no unit of a layer")
+    elseif(NOT folder MATCHES "^platform/" AND NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*<[a-z_]+>")
+      list(APPEND failures "${file}: ${line} is no header of the standard library, above the platform")
     endif()
   endforeach()
   set(failures ${failures} PARENT_SCOPE)
@@ -40,7 +54,7 @@ foreach(folder ${layers} ${hooks})
     # The Private and Qt helper headers belong to their unit, and so does the file that
     # holds a control's table of published properties.
     string(REGEX REPLACE "(Private|Qt|Published)$" "" name ${name})
-    included_units(${file} units)
+    included_units(${file} ${folder} units)
     foreach(unit ${units})
       folder_of(${unit} target)
       list(FIND layers ${target} target_rank)
@@ -48,6 +62,8 @@ foreach(folder ${layers} ${hooks})
         if(NOT folder IN_LIST hooks)
           list(APPEND failures "${file} includes the test hooks (${unit})")
         endif()
+      elseif(NOT folder MATCHES "^platform/" AND unit MATCHES "(Private|Qt)$")
+        list(APPEND failures "${file} includes ${unit}, which only the platform sees")
       elseif(target_rank EQUAL -1)
         list(APPEND failures "${file} includes ${unit}, which is in no layer")
       elseif(target_rank GREATER rank AND NOT folder IN_LIST hooks)

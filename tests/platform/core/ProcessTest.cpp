@@ -1,11 +1,14 @@
 #include "platform/core/Process.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,45 @@ TEST(ProcessTest, ProcAddrAndFreeCheckTheirHandle)
     PIB* processBlock = nullptr;
     DosGetInfoBlocks(nullptr, &processBlock);
     EXPECT_EQ(DosFreeModule(processBlock->pib_hmte), ERROR_INVALID_HANDLE) << "the program itself is not a loaded module";
+}
+
+TEST(ProcessTest, ScanEnvAnswersTheVariableAsItStandsNow)
+{
+    const struct {
+        const char* What;
+        const char* Name;
+        const char* Set; // nullptr: not set
+        APIRET Expected;
+        const char* Value; // nullptr: no text
+    } rows[] = {
+        { "a set variable", "BRELVANITE_SCAN_A", "C:\\OS2;D:\\", NO_ERROR, "C:\\OS2;D:\\" },
+        { "a variable set to the empty text", "BRELVANITE_SCAN_B", "", NO_ERROR, "" },
+        { "a variable that is not set", "BRELVANITE_SCAN_C", nullptr, ERROR_ENVVAR_NOT_FOUND, nullptr },
+        { "an empty name", "", nullptr, ERROR_INVALID_PARAMETER, nullptr },
+        { "no name", nullptr, nullptr, ERROR_INVALID_PARAMETER, nullptr },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.What);
+        std::optional<ScopedEnv> env;
+        if (row.Name && *row.Name)
+            env.emplace(row.Name, row.Set);
+        const char* value = "left over";
+        EXPECT_EQ(DosScanEnv(row.Name, &value), row.Expected);
+        if (row.Value) {
+            ASSERT_NE(value, nullptr);
+            EXPECT_STREQ(value, row.Value);
+        } else {
+            EXPECT_EQ(value, nullptr);
+        }
+    }
+    // A change of the environment is seen at the next call.
+    ScopedEnv changed("BRELVANITE_SCAN_A", "first");
+    const char* value = nullptr;
+    ASSERT_EQ(DosScanEnv("BRELVANITE_SCAN_A", &value), NO_ERROR);
+    EXPECT_STREQ(value, "first");
+    ScopedEnv again("BRELVANITE_SCAN_A", "second");
+    ASSERT_EQ(DosScanEnv("BRELVANITE_SCAN_A", &value), NO_ERROR);
+    EXPECT_STREQ(value, "second");
 }
 
 TEST(ProcessTest, CStringBlocksHoldWhatTheyWereAskedFor)

@@ -1,4 +1,6 @@
 #include "platform/core/FormReader.h"
+#include "platform/testing/ModalTestHooks.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ExtCtrls.h"
 #include "platform/widgets/RunTime.h"
@@ -101,11 +103,7 @@ TEST(Application, TheEventThatEndsTheLoopHasItsErrorReported)
 {
     RegisterAppTestForms();
     ClearAutoCreateForms();
-    std::vector<std::string> seen;
-    TCriticalErrorHook previous = SetCriticalErrorHook([&](const BoundedString&, const std::string& message) {
-        seen.push_back(message);
-        return false;
-    });
+    AnswerNextModal(PressModalResult(mrNo));
     {
         TApplication app;
         TAppTestForm* form = nullptr;
@@ -119,69 +117,10 @@ TEST(Application, TheEventThatEndsTheLoopHasItsErrorReported)
         };
         timer->SetEnabled(true);
         app.Run();
-        EXPECT_EQ(seen, std::vector<std::string> { "the last event failed" });
+        ASSERT_EQ(ModalCaptures().size(), 1u);
+        EXPECT_EQ(ModalCaptures()[0].Texts, (std::vector<std::string> { "the last event failed", "End the program?" }));
     }
-    SetCriticalErrorHook(std::move(previous));
 }
-
-// Answers the "Critical Error" boxes as a user does, with a key: the first one with Y
-// ("Yes, end the program") once the failing timer has ticked a few more times behind it,
-// any later one at once with N. Counts the boxes shown.
-class TCriticalErrorBoxAnswerer : public QObject {
-public:
-    explicit TCriticalErrorBoxAnswerer(TTimer& timer)
-        : FTimer(timer)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~TCriticalErrorBoxAnswerer() override { qApp->removeEventFilter(this); }
-
-    // Called at every tick of the failing timer.
-    void Ticked()
-    {
-        ++FTicks;
-        if (FFirstBox && FTicks == FAnswerAt)
-            Answer(FFirstBox, Qt::Key_Y);
-    }
-
-    int Shown() const noexcept { return FShown; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show && box->windowTitle() == QStringLiteral("Critical Error")) {
-            if (++FShown == 1) {
-                FFirstBox = box;
-                FAnswerAt = FTicks + 5;
-            } else {
-                // A box after the program was to end: stop the timer so that the boxes
-                // still waiting can be answered and the test ends.
-                FTimer.SetEnabled(false);
-                Answer(box, Qt::Key_N);
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    static void Answer(QPointer<QMessageBox> box, int key)
-    {
-        QTimer::singleShot(0, [box, key] {
-            if (!box)
-                return;
-            QWidget* target = box->focusWidget() ? box->focusWidget() : box.data();
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key).toLower()));
-            QApplication::sendEvent(target, &press);
-        });
-    }
-
-    TTimer& FTimer;
-    int FTicks = 0;
-    int FShown = 0;
-    int FAnswerAt = 0;
-    QPointer<QMessageBox> FFirstBox;
-};
 
 // A timer that fails every few milliseconds keeps failing while the box is up. Once the
 // user has chosen to end the program, nothing more is asked: the loop ends with the one
@@ -197,25 +136,22 @@ TEST(Application, EndingTheProgramFromTheBoxAsksNothingMore)
         app.CreateForm(form);
         TTimer* timer = Create<TTimer>(form);
         timer->SetInterval(2);
-        TCriticalErrorBoxAnswerer answerer(*timer);
-        timer->OnTimer = [&answerer](TObject*) {
-            answerer.Ticked();
+        int ticks = 0;
+        timer->OnTimer = [&ticks](TObject*) {
+            ++ticks;
             throw Exception("the timer failed");
         };
-        // A guard, should no box ever come or be answered: it ends everything.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            ADD_FAILURE() << "the program did not end";
-            timer->SetEnabled(false);
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->reject();
-            app.Terminate();
-        });
-        guard.start(120000);
+        // The user answers Yes ("end the program") once the timer has failed a few more
+        // times behind the box; a second box would fail the test as one it did not expect.
+        TModalAnswer answer = PressModalResult(mrYes);
+        answer.InspectDialog = [&ticks](QDialog&) {
+            const int shownAt = ticks;
+            EXPECT_TRUE(TestWaitUntil([&] { return ticks >= shownAt + 5; }, 120000)) << "the timer stopped ticking";
+        };
+        AnswerNextModal(answer);
         timer->SetEnabled(true);
         app.Run();
-        EXPECT_EQ(answerer.Shown(), 1);
+        EXPECT_EQ(ModalCaptures().size(), 1u);
         EXPECT_TRUE(app.Terminated());
     }
     EXPECT_EQ(ExitCode(), 1);
@@ -225,26 +161,28 @@ TEST(Application, EndingTheProgramFromTheBoxAsksNothingMore)
 TEST(Application, ExceptionFromAnEventHandlerGoesToTheCriticalErrorBox)
 {
     RegisterAppTestForms();
-    std::vector<std::string> seen;
-    bool answer = false;
-    TCriticalErrorHook previous = SetCriticalErrorHook([&](const BoundedString& title, const std::string& message) {
-        seen.push_back(title.Str() + ": " + message);
-        return answer;
-    });
+    auto shown = [] {
+        std::vector<std::string> seen;
+        for (const TModalCapture& box : ModalCaptures())
+            seen.push_back(box.Caption.Str() + ": " + (box.Texts.empty() ? "" : box.Texts[0]));
+        return seen;
+    };
     {
         TApplication app;
+        AnswerNextModal(PressModalResult(mrNo));
         HandleEventException(std::make_exception_ptr(Exception("Error writing INI [A/B] rc = 00000001")));
-        ASSERT_EQ(seen.size(), 1u);
-        EXPECT_EQ(seen[0], "Critical Error: Error writing INI [A/B] rc = 00000001");
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0], "Critical Error: Error writing INI [A/B] rc = 00000001");
+        EXPECT_EQ(ModalCaptures()[0].Buttons, (std::vector<std::string> { "Yes", "No" }));
+        AnswerNextModal(PressEscape());
         HandleEventException(std::make_exception_ptr(42));
-        ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1], "Critical Error: Unknown exception");
-        EXPECT_FALSE(app.Terminated());
-        answer = true;
+        ASSERT_EQ(shown().size(), 2u);
+        EXPECT_EQ(shown()[1], "Critical Error: Unknown exception");
+        EXPECT_FALSE(app.Terminated()) << "No and Esc go on";
+        AnswerNextModal(PressModalResult(mrYes));
         HandleEventException(std::make_exception_ptr(Exception("again")));
         EXPECT_TRUE(app.Terminated());
     }
-    SetCriticalErrorHook(std::move(previous));
     EXPECT_EQ(Application(), nullptr);
 }
 

@@ -97,13 +97,6 @@ constexpr std::uint16_t F4 = VK_F1 + 3;
 
 
 // The visible file dialog of the toolkit, which the test closes as the user would.
-void RejectOpenFileDialog()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-            dialog->reject();
-}
-
 // A timer of the other window: it outlives the main form.
 TTimer* OtherTimer(TDestroyStage& s)
 {
@@ -441,19 +434,16 @@ std::vector<TDestroyRow> PlatformRows()
                 QApplication::sendEvent(shown, &enter);
                 TestProcessEvents();
             } },
-        // The dialog's hook stands for the user at work in the dialog, which the program
-        // opened outside any event.
+        // The user at work in the toolkit's dialog, which the program opened outside any
+        // event, picks a file after the handler ran.
         { "a TSystemFileDialog opened by the program, its owner destroyed while it is open",
             [](TDestroyStage& s) -> TComponent* { return Create<TSystemOpenDialog>(s.Form); },
             [](TDestroyStage&) { },
             [](TDestroyStage& s) {
-                TFileDialogHook previous = SetFileDialogHook([&s](const TFileDialogSetup&, std::string& chosen) {
-                    s.Handler();
-                    chosen = "/bin/sh";
-                    return true;
-                });
+                TModalAnswer answer = ChooseFile("/bin/sh");
+                answer.InspectDialog = [&s](QDialog&) { s.Handler(); };
+                AnswerNextModal(answer);
                 Subject<TSystemFileDialog>(s)->Execute();
-                SetFileDialogHook(std::move(previous));
             },
             { TDestroyAction::Control, TDestroyAction::Form } },
         // The toolkit's own dialog, opened by a button, and a timer of another window at
@@ -467,10 +457,15 @@ std::vector<TDestroyRow> PlatformRows()
                 timer->OnTimer = [&s, timer](TObject*) {
                     timer->Stop();
                     s.Handler();
-                    RejectOpenFileDialog();
                 };
-                browse->OnClick = [dialog, timer](TObject*) {
+                // The user cancels the dialog once the timer has run.
+                browse->OnClick = [&s, dialog, timer](TObject*) {
                     timer->Start();
+                    TModalAnswer answer = PressModalResult(mrCancel);
+                    answer.InspectDialog = [&s](QDialog&) {
+                        EXPECT_TRUE(TestWaitUntil([&s] { return s.Handled > 0; }, 60000)) << "the timer never ran";
+                    };
+                    AnswerNextModal(answer);
                     dialog->Execute();
                 };
                 return dialog;

@@ -1,3 +1,4 @@
+#include "platform/testing/ModalTestHooks.h"
 #include "platform/testing/TestHooks.h"
 #include "platform/widgets/Buttons.h"
 #include "platform/widgets/Dialogs.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,40 +69,42 @@ INSTANTIATE_TEST_SUITE_P(Rows, FileDialogMask,
 struct FileDialogFixture : ::testing::Test {
     void SetUp() override
     {
-        Previous = SetFileDialogHook([this](const TFileDialogSetup& setup, std::string& chosen) {
-            Seen = setup;
-            chosen = Answer;
-            return !Answer.empty();
-        });
         Dialog.reset(Create<TSystemOpenDialog>(nullptr));
         Dialog->Title = "Select program";
         Dialog->OkName = "Select";
         Dialog->SetFilter("Programs (*.exe)|*.exe|All files (*)|*");
         Dialog->SetDefaultExt("exe");
     }
-    void TearDown() override { SetFileDialogHook(std::move(Previous)); }
 
-    TFileDialogHook Previous;
-    TFileDialogSetup Seen;
-    std::string Answer;
     std::unique_ptr<TSystemOpenDialog> Dialog;
     TempDir Dir;
 };
 
 TEST_F(FileDialogFixture, ShowsTitleButtonFiltersAndStartDirectory)
 {
+    std::filesystem::create_directories(Dir.Path() / "bin");
     Dialog->SetFileName(BoundedString(Dir.Path().string() + "/bin/prog"));
+    const TFileDialogSetup setup = Dialog->Setup();
+    EXPECT_EQ(setup.Title, "Select program");
+    EXPECT_EQ(setup.OkName, "Select");
+    ASSERT_EQ(setup.Filters.size(), 2u);
+    EXPECT_EQ(setup.Filters[0].first, "Programs (*.exe)");
+    EXPECT_EQ(setup.Filters[0].second, "*.exe");
+    EXPECT_EQ(setup.Filters[1].second, "*");
+    EXPECT_EQ(setup.FilterIndex, 0);
+    EXPECT_EQ(setup.Directory, Dir.Path().string() + "/bin/");
+    EXPECT_EQ(setup.FileName, "prog");
+    EXPECT_FALSE(setup.Save);
+
+    // The toolkit's dialog shows it so.
+    AnswerNextModal(PressEscape());
     EXPECT_FALSE(Dialog->Execute());
-    EXPECT_EQ(Seen.Title, "Select program");
-    EXPECT_EQ(Seen.OkName, "Select");
-    ASSERT_EQ(Seen.Filters.size(), 2u);
-    EXPECT_EQ(Seen.Filters[0].first, "Programs (*.exe)");
-    EXPECT_EQ(Seen.Filters[0].second, "*.exe");
-    EXPECT_EQ(Seen.Filters[1].second, "*");
-    EXPECT_EQ(Seen.FilterIndex, 0);
-    EXPECT_EQ(Seen.Directory, Dir.Path().string() + "/bin/");
-    EXPECT_EQ(Seen.FileName, "prog");
-    EXPECT_FALSE(Seen.Save);
+    ASSERT_EQ(ModalCaptures().size(), 1u);
+    const TModalCapture& shown = ModalCaptures()[0];
+    EXPECT_EQ(shown.Caption, "Select program");
+    EXPECT_NE(std::find(shown.Buttons.begin(), shown.Buttons.end(), "Select"), shown.Buttons.end());
+    EXPECT_EQ(shown.FileTypes, (std::vector<std::string> { "Programs (*.exe)", "All files (*)" }));
+    EXPECT_EQ(shown.Directory, Dir.Path().string() + "/bin");
     // A cancelled dialog leaves the name alone.
     EXPECT_EQ(Dialog->FileName().Str(), Dir.Path().string() + "/bin/prog");
 }
@@ -107,27 +112,38 @@ TEST_F(FileDialogFixture, ShowsTitleButtonFiltersAndStartDirectory)
 TEST_F(FileDialogFixture, PatternIsNoName)
 {
     Dialog->SetFileName("*.exe");
-    Dialog->Execute();
-    EXPECT_EQ(Seen.FileName, "");
-    EXPECT_EQ(Seen.Directory, "");
+    EXPECT_EQ(Dialog->Setup().FileName, "");
+    EXPECT_EQ(Dialog->Setup().Directory, "");
 }
 
-TEST_F(FileDialogFixture, DefaultExtensionOnlyForANewNameWithoutOne)
+// The extension is added only where the user names a file that does not exist, which
+// only the dialog for saving lets them do; a file that exists is asked about first.
+TEST(FileDialog, DefaultExtensionOnlyForANewNameWithoutOne)
 {
-    std::string existing = Dir.Write("mailreader", "#!/bin/sh\n").string();
+    TempDir dir;
+    std::string existing = dir.Write("mailreader", "#!/bin/sh\n").string();
     const struct {
         const char* What;
         std::string Chosen;
         std::string Expected;
+        bool Replaced;
     } rows[] = {
-        { "an existing file without extension comes back unchanged", existing, existing },
-        { "a name with an extension is kept", Dir.Path().string() + "/new.cmd", Dir.Path().string() + "/new.cmd" },
-        { "a new name without extension gets it", Dir.Path().string() + "/new", Dir.Path().string() + "/new.exe" },
+        { "an existing file without extension comes back unchanged", existing, existing, true },
+        { "a name with an extension is kept", dir.Path().string() + "/new.cmd", dir.Path().string() + "/new.cmd", false },
+        { "a new name without extension gets it", dir.Path().string() + "/new", dir.Path().string() + "/new.exe", false },
     };
     for (const auto& row : rows) {
-        Answer = row.Chosen;
-        ASSERT_TRUE(Dialog->Execute()) << row.What;
-        EXPECT_EQ(Dialog->FileName().Str(), row.Expected) << row.What;
+        SCOPED_TRACE(row.What);
+        std::unique_ptr<TSystemSaveDialog> dialog(Create<TSystemSaveDialog>(nullptr));
+        dialog->SetFilter("Programs (*.exe)|*.exe|All files (*)|*");
+        dialog->SetDefaultExt("exe");
+        AnswerNextModal(ChooseFile(row.Chosen));
+        if (row.Replaced)
+            AnswerNextModal(PressModalResult(mrYes));
+        ASSERT_TRUE(dialog->Execute());
+        EXPECT_EQ(dialog->FileName().Str(), row.Expected);
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        ClearModalAnswers();
     }
 }
 
@@ -142,23 +158,18 @@ TEST(ChangeDirDialog, ExecuteAnswersTheChosenDirectory)
     EXPECT_EQ(dialog->OKButton()->Caption(), "~Select");
     dialog->SetDirectory(BoundedString(dir.Path().string()));
 
-    static TChangeDirDialog* current = nullptr;
-    static std::string listed;
-    current = dialog.get();
-    listed.clear();
-    TModalShownHook previous = GModalShownHook;
-    GModalShownHook = [](TForm& form) {
-        ASSERT_EQ(&form, current);
-        TStrings& items = current->DirectoryList()->Items();
+    std::string listed;
+    TModalAnswer answer = PressModalResult(mrOK);
+    answer.Inspect = [&](TForm& form) {
+        ASSERT_EQ(&form, dialog.get());
+        TStrings& items = dialog->DirectoryList()->Items();
         for (int i = 0; i < items.Count(); ++i)
             listed += items.Strings(i) + ";";
-        // Into "alpha", then press OK.
-        current->EnterDirectory(items.IndexOf("alpha"));
-        current->OKButton()->Click();
+        // Into "alpha", then OK.
+        dialog->EnterDirectory(items.IndexOf("alpha"));
     };
-    bool ok = dialog->Execute();
-    GModalShownHook = previous;
-    ASSERT_TRUE(ok);
+    AnswerNextModal(answer);
+    ASSERT_TRUE(dialog->Execute());
     EXPECT_EQ(listed, "..;alpha;beta;");
     EXPECT_EQ(dialog->Directory().Str(), dir.Path().string() + "/alpha");
     EXPECT_EQ(dialog->DirectoryList()->Items().Strings(1), "inner");
@@ -168,11 +179,8 @@ TEST(ChangeDirDialog, CancelKeepsTheDirectory)
 {
     std::unique_ptr<TChangeDirDialog> dialog(Create<TChangeDirDialog>(nullptr));
     dialog->SetDirectory("/");
-    TModalShownHook previous = GModalShownHook;
-    GModalShownHook = [](TForm& form) { static_cast<TChangeDirDialog&>(form).CancelButton()->Click(); };
-    bool ok = dialog->Execute();
-    GModalShownHook = previous;
-    EXPECT_FALSE(ok);
+    AnswerNextModal(PressModalResult(mrCancel));
+    EXPECT_FALSE(dialog->Execute());
     EXPECT_EQ(dialog->Directory(), "/");
 }
 
@@ -180,27 +188,21 @@ TEST(ChangeDirDialog, CancelKeepsTheDirectory)
 
 namespace {
 
-// Once the toolkit's file dialog is on the screen, runs Inspect on it inside the dialog's
-// modal run, then ends the dialog with the slot End names ("accept" or "reject") whatever
-// Inspect found, so that a failed check cannot leave the test waiting on the dialog.
-void OnShownFileDialog(const char* end, std::function<void(QFileDialog&)> inspect)
+// Answers the toolkit's file dialog once it is on the screen: runs Inspect on it inside
+// the dialog's modal run, then presses its accept button (Accept) or its cancel button
+// whatever Inspect found, so that a failed check cannot leave the test waiting on it.
+void OnShownFileDialog(bool accept, std::function<void(QFileDialog&)> inspect)
 {
-    QTimer::singleShot(0, [end, inspect = std::move(inspect)] {
-        QFileDialog* shown = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* candidate = qobject_cast<QFileDialog*>(widget); candidate && candidate->isVisible())
-                shown = candidate;
+    TModalAnswer answer = PressModalResult(accept ? mrOK : mrCancel);
+    answer.InspectDialog = [inspect = std::move(inspect)](QDialog& dialog) {
+        auto* shown = qobject_cast<QFileDialog*>(&dialog);
         if (!shown) {
             ADD_FAILURE() << "no file dialog on the screen";
             return;
         }
-        struct TEnd {
-            QFileDialog* Dialog;
-            const char* Slot;
-            ~TEnd() { QMetaObject::invokeMethod(Dialog, Slot); }
-        } ending { shown, end };
         inspect(*shown);
-    });
+    };
+    AnswerNextModal(std::move(answer));
 }
 
 // The toolkit's own dialog, driven from inside its modal run: which names the
@@ -221,7 +223,7 @@ TEST(FileDialogOnScreen, ProgramsChoiceListsExecutablesAndKeepsTheChosenName)
 
     QStringList listed;
     QString okText;
-    OnShownFileDialog("accept", [&](QFileDialog& shown) {
+    OnShownFileDialog(true, [&](QFileDialog& shown) {
         okText = shown.labelText(QFileDialog::Accept);
         auto* model = shown.findChild<QFileSystemModel*>();
         ASSERT_NE(model, nullptr);
@@ -250,7 +252,7 @@ bool InspectFileDialog(const TempDir& dir, const std::string& name, const std::f
     dialog->SetFilter("Programs (*.exe)|*.exe|All files (*)|*");
     dialog->SetFileName(BoundedString((dir.Path() / "*.exe").string()));
     bool whole = false;
-    OnShownFileDialog("reject", [&](QFileDialog& shown) {
+    OnShownFileDialog(false, [&](QFileDialog& shown) {
         auto* view = shown.findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
         auto columnsShowWhole = [view, &name] {
@@ -413,7 +415,7 @@ TEST(FileDialogOnScreen, AcceptButtonKeepsItsNameWhateverIsPicked)
     dialog->OkName = "~Select";
 
     std::vector<std::pair<const char*, QString>> seen;
-    OnShownFileDialog("reject", [&](QFileDialog& shown) {
+    OnShownFileDialog(false, [&](QFileDialog& shown) {
         QPushButton* accept = AcceptButton(shown);
         auto* view = shown.findChild<QTreeView*>(QStringLiteral("treeView"));
         auto* nameEdit = shown.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -533,7 +535,7 @@ TEST_P(FileDialogOpening, OpensWideEnoughForEveryHeaderAndKeepsItsWidth)
     dialog->SetFileName(BoundedString((dir.Path() / "*.exe").string()));
     dialog->OkName = "~Select";
     TFileDialogWatcher watcher;
-    OnShownFileDialog("reject", [&](QFileDialog& shown) {
+    OnShownFileDialog(false, [&](QFileDialog& shown) {
         QString folder = QString::fromStdString(dir.Path().string());
         EXPECT_TRUE(TestWaitUntil([&] { return watcher.Listed.contains(folder); }, 20000)) << "the folder is read";
         TestProcessEvents();

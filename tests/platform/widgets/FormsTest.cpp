@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -578,15 +581,99 @@ TEST(FormsTest, AnExceptionFromAClickGoesToTheEventHandlerAndTheLoopGoesOn)
     EXPECT_EQ(reported, (std::vector<std::string> { "boom" }));
 }
 
-TEST(FormsTest, AnUnansweredDialogEndsInsteadOfWaitingForAPerson)
+// The failures a test sees while Run runs, instead of failing with them.
+std::vector<std::string> FailuresOf(const std::function<void()>& run)
 {
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        run();
+    }
+    std::vector<std::string> failures;
+    for (int i = 0; i < results.size(); ++i)
+        failures.push_back(results.GetTestPartResult(i).message());
+    return failures;
+}
+
+struct TUnexpectedRow {
+    const char* What;
+    std::vector<TModalAnswer> Answers;
+    bool CancelButton;
+    // What the one failure says.
+    const char* Failure;
+};
+
+void PrintTo(const TUnexpectedRow& row, std::ostream* out) { *out << row.What; }
+
+class ModalWatch : public ::testing::TestWithParam<TUnexpectedRow> { };
+
+// Every test runs under the watch: a modal window the test did not answer fails it at
+// once, naming the window, and is ended (with Esc, or with mrCancel where Esc does not end
+// it); a run that goes on after its last answer fails once the guard has passed.
+TEST_P(ModalWatch, FailsTheTestAndEndsTheRun)
+{
+    const TUnexpectedRow& row = GetParam();
     TButtonDialog dialog;
-    dialog.Cancel->SetCancel(false);
-    AnswerNextModal(PressButtonCaption("~Missing"));
-    EXPECT_EQ(dialog.Form->ShowModal(), mrCancel);
-    ASSERT_EQ(ModalCaptures().size(), 2u);
-    EXPECT_FALSE(ModalCaptures()[0].Answered) << "no such button";
-    EXPECT_FALSE(ModalCaptures()[1].Answered);
+    dialog.Cancel->SetCancel(row.CancelButton);
+    for (const TModalAnswer& answer : row.Answers)
+        AnswerNextModal(answer);
+    int guard = SetModalRunGuardMilliseconds(200);
+    TModalResult result = mrNone;
+    std::vector<std::string> failures = FailuresOf([&] { result = dialog.Form->ShowModal(); });
+    SetModalRunGuardMilliseconds(guard);
+    ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(failures);
+    EXPECT_NE(failures[0].find(row.Failure), std::string::npos) << failures[0];
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_FALSE(dialog.Form->Showing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ModalWatch,
+    ::testing::Values(
+        TUnexpectedRow { "nothing queued, ended with Esc", {}, true,
+            "A modal window came up that the test did not expect: \"Buttons\" with the buttons ~OK, ~Plain, ~Cancel, ~Yes, ~No" },
+        TUnexpectedRow { "nothing queued, no cancel button", {}, false,
+            "A modal window came up that the test did not expect: \"Buttons\"" },
+        TUnexpectedRow { "a button that is not there", { PressButtonCaption("~Missing") }, false,
+            "a press of the button \"~Missing\" could not be given to \"Buttons\"" },
+        TUnexpectedRow { "an answer for the toolkit's file dialog", { ChooseFile("/bin/sh") }, true,
+            "The answer queued for \"Buttons\"" },
+        TUnexpectedRow { "a button that leaves the window open, then nothing",
+            { PressButtonCaption("~Plain") }, true,
+            "The modal run of the form \"Buttons\" did not end within 200 ms of its last answer" }),
+    [](const auto& info) { return TestNameOf(info.param.What); });
+
+// A dialog of the toolkit whose run does not end when it is answered.
+class TStubbornDialog : public QDialog {
+public:
+    void done(int) override { }
+};
+
+TEST(ModalWatchOfTheToolkit, ADialogThatOutlivesItsAnswerFailsAndIsEnded)
+{
+    TStubbornDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Stubborn"));
+    AnswerNextModal(PressEscape());
+    int guard = SetModalRunGuardMilliseconds(200);
+    std::vector<std::string> failures = FailuresOf([&] { ExecToolkitDialog(dialog); });
+    SetModalRunGuardMilliseconds(guard);
+    ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(failures);
+    EXPECT_NE(failures[0].find("The modal run of the dialog \"Stubborn\" did not end within 200 ms"), std::string::npos)
+        << failures[0];
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(ModalWatchOfTheToolkit, AnUnexpectedBoxNamesItsTitleAndText)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Surprise"), QStringLiteral("Something went wrong"),
+        QMessageBox::Ok);
+    int result = -1;
+    std::vector<std::string> failures = FailuresOf([&] { result = ExecToolkitDialog(box); });
+    ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(failures);
+    EXPECT_NE(failures[0].find("did not expect: \"Surprise\" saying \"Something went wrong\" with the buttons OK"),
+        std::string::npos)
+        << failures[0];
+    EXPECT_FALSE(box.isVisible());
 }
 
 TEST(FormsTest, TheDialogTakesTheFrameIconThatEveryFormShows)

@@ -390,10 +390,12 @@ TEST_F(ListBoxTest, AListDestroyedInAModalRunOfItsHandlerGoesAfterTheClick)
     std::unique_ptr<TDialog> dialog(Create<TDialog>(nullptr));
     List->OnClick = [&dialog](TObject*) { dialog->ShowModal(); };
     TModalAnswer answer = PressEscape();
-    answer.Inspect = [this](TForm&) {
+    answer.Inspect = [this](TForm& form) {
         List.reset();
-        // The dialog's loop goes on running after the list is gone.
+        // The dialog's loop goes on running after the list is gone; then the user closes
+        // the dialog, which has no button for Esc to press.
         ModalProcessEvents();
+        form.Close();
     };
     AnswerNextModal(answer);
     int height = List->Height();

@@ -2,11 +2,13 @@
 
 #include "platform/core/ExitChain.h"
 #include "platform/core/SysUtils.h"
+#include "platform/testing/ModalTestHooks.h"
 #include "platform/widgets/Toolkit.h"
 
 #include "ChildProcess.h"
 
 #include <QLibraryInfo>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -45,9 +47,13 @@ TEST(RunTime, LastResortReportsAndEndsTheProgram)
     for (const LastResortCase& c : cases) {
         SCOPED_TRACE(c.What);
         Events.clear();
-        TLastResortHook previous = SetLastResortHook([](const BoundedString& title, const std::string& text) {
-            Events.push_back("box " + title.Str() + ": " + text);
-        });
+        // The user reads the box and presses its OK; a block that ends normally shows none.
+        TModalAnswer answer = PressModalResult(mrOK);
+        answer.InspectDialog = [](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            Events.push_back("box " + dialog.windowTitle().toStdString() + ": " + (box ? box->text().toStdString() : std::string()));
+        };
+        AnswerNextModal(answer);
         int argc = 1;
         char name[] = "brelvanite";
         char* argv[] = { name, nullptr };
@@ -57,7 +63,8 @@ TEST(RunTime, LastResortReportsAndEndsTheProgram)
             ExitProcedureChain = &RecordingExitProcedure;
             c.Raise();
         });
-        SetLastResortHook(std::move(previous));
+        EXPECT_EQ(PendingModalAnswers(), c.ExitCode == 0 ? 1 : 0);
+        ClearModalAnswers();
         EXPECT_EQ(code, c.ExitCode);
         EXPECT_EQ(Events, c.Events);
         EXPECT_TRUE(ToolkitReady()) << "the toolkit the test brought up stays up";
