@@ -92,30 +92,20 @@ void TCustomHeaderControl::Paint(const TRect& updateRect)
     TRect r = ClientRect();
     if (HasSections()) {
         TCustomHeaderSections* sections = Sections();
-        for (int i = 0; i < sections->Count();) {
-            TCustomHeaderSection* section = sections->Items(i);
+        auto place = [&](TCustomHeaderSection* section, int i) {
             r.Right = std::min(r.Left + section->Width() - 1, Width() - 1);
             // The last section always reaches the right edge, so no strip stays bare.
             if (i == sections->Count() - 1)
                 r.Right = Width() - 1;
+        };
+        auto paint = [&](TCustomHeaderSection* section, bool ownerDrawn) {
             bool pressed = section == PressedSection();
-            TRect visible;
-            if (IntersectRect(visible, r, updateRect)) {
-                canvas.SetClipRect(visible);
-                if (section->Style() == 1 && OnDrawSection) {
-                    // The handler may destroy the section it draws, or the header.
-                    // Either removal repaints the whole header later; a section gone
-                    // leaves its place to the one after it.
-                    TGuardPtr<TCustomHeaderSection> drawn(section);
-                    if (!FireEvent(this, OnDrawSection, this, section, r, pressed))
-                        return;
-                    if (!drawn)
-                        continue;
-                } else {
-                    DrawSection(section, r, pressed);
-                }
-            }
-            ++i;
+            if (ownerDrawn)
+                return FireEvent(this, OnDrawSection, this, section, r, pressed);
+            DrawSection(section, r, pressed);
+            return true;
+        };
+        auto next = [&](TCustomHeaderSection* section) {
             r.Left += section->Width();
             if (Spacing() > 0) {
                 // The gap lies outside the section's clip, so it gets a clip of its own.
@@ -127,9 +117,10 @@ void TCustomHeaderControl::Paint(const TRect& updateRect)
                 }
                 r.Left += Spacing();
             }
-            if (r.Left > Width())
-                break;
-        }
+            return r.Left <= Width();
+        };
+        if (!PaintHeaderSections(canvas, *sections, updateRect, r, OnDrawSection, place, paint, next))
+            return;
         if (sections->Count() == 0) {
             TRect client = ClientRect();
             canvas.SetClipRect(client);

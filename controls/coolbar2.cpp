@@ -206,37 +206,28 @@ void TCoolBar2::Paint(const TRect& updateRect)
     canvas.SetPenColor(PenColor());
     // Sections never cover the bottom row.
     TRect r { 0, 1, Width() - 1, Height() - 1 };
-    TCoolSections2* sections = Sections();
-    for (int i = 0; i < sections->Count();) {
-        TCoolSection2* section = sections->Items(i);
-        r.Right = std::min(r.Left + section->Width(), Width() - 1);
+    auto place = [&](TCoolSection2* section, int) { r.Right = std::min(r.Left + section->Width(), Width() - 1); };
+    auto paint = [&](TCoolSection2* section, bool ownerDrawn) {
         bool pressed = section == PressedSection();
         bool hot = section == FHotSection;
         bool enabled = !section->Disabled();
-        TRect visible;
-        if (IntersectRect(visible, r, updateRect)) {
-            canvas.SetClipRect(visible);
-            if (section->Style() == 1 && OnDrawSection) {
-                // The handler may destroy the section it draws, or the whole bar.
-                // Either removal repaints the whole bar later; a section gone leaves its
-                // place to the one after it.
-                TGuardPtr<TCoolSection2> drawn(section);
-                if (!FireEvent(this, OnDrawSection, this, section, r, pressed, hot, enabled))
-                    return;
-                if (!drawn)
-                    continue;
-            } else {
-                DrawCoolSection(section, r, pressed, hot, enabled);
-            }
-        }
+        if (ownerDrawn)
+            return FireEvent(this, OnDrawSection, this, section, r, pressed, hot, enabled);
+        DrawCoolSection(section, r, pressed, hot, enabled);
+        return true;
+    };
+    auto next = [&](TCoolSection2* section) {
         TRect gap { r.Right + 1, r.Bottom, r.Right + Spacing(), r.Top };
+        TRect visible;
         if (!IsEmpty(gap) && IntersectRect(visible, gap, updateRect)) {
             canvas.SetClipRect(visible);
             FillBackground(visible, 0, 0);
         }
         r.Left += section->Width() + Spacing() + 1;
-        ++i;
-    }
+        return true;
+    };
+    if (!PaintHeaderSections(canvas, *Sections(), updateRect, r, OnDrawSection, place, paint, next))
+        return;
     r.Right = Width() - 1;
     TRect rest;
     if (!IsEmpty(r) && IntersectRect(rest, r, updateRect)) {

@@ -308,31 +308,20 @@ void THeaderControl::Paint(const TRect& updateRect)
     canvas.FillRect(updateRect, Color());
     if (FSections) {
         TRect r = ClientRect();
-        for (int i = 0; i < FSections->Count();) {
-            THeaderSection* section = FSections->Items(i);
-            r.Right = std::min(r.Left + section->Width(), Width() - 1);
-            TRect visible;
-            if (IntersectRect(visible, r, updateRect)) {
-                canvas.SetClipRect(visible);
-                bool pressed = section == FMouse.PressedSection;
-                if (section->Style() == 1 && OnDrawSection) {
-                    // The handler may destroy the section it draws, or the header. Either
-                    // removal repaints the whole header later; a section gone leaves its
-                    // place to the one after it.
-                    TGuardPtr<THeaderSection> drawn(section);
-                    if (!FireEvent(this, OnDrawSection, this, section, r, pressed))
-                        return;
-                    if (!drawn)
-                        continue;
-                } else {
-                    DrawSection(section, r, pressed);
-                }
-            }
+        auto place = [&](THeaderSection* section, int) { r.Right = std::min(r.Left + section->Width(), Width() - 1); };
+        auto paint = [&](THeaderSection* section, bool ownerDrawn) {
+            bool pressed = section == FMouse.PressedSection;
+            if (ownerDrawn)
+                return FireEvent(this, OnDrawSection, this, section, r, pressed);
+            DrawSection(section, r, pressed);
+            return true;
+        };
+        auto next = [&](THeaderSection* section) {
             r.Left += section->Width() + 1 + FSpacing;
-            ++i;
-            if (r.Left >= Width())
-                break;
-        }
+            return r.Left < Width();
+        };
+        if (!PaintHeaderSections(canvas, *FSections, updateRect, r, OnDrawSection, place, paint, next))
+            return;
     }
     canvas.DeleteClipRegion();
 }

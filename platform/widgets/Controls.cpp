@@ -1,334 +1,17 @@
-#include "platform/graphics/PointersQt.h"
 #include "platform/widgets/Controls.h"
 
 #include "platform/core/SysUtils.h"
 #include "platform/widgets/ControlsPrivate.h"
 #include "platform/widgets/Menus.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QEvent>
-#include <QFocusEvent>
-#include <QFontDatabase>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QResizeEvent>
-#include <QScreen>
-#include <QStyleHints>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 namespace {
-
-// The mouse message being dispatched, so a handler can mark it handled and the screen
-// knows which window a pointer change is for.
-struct TMouseMessage {
-    TControl* Target = nullptr;
-    bool Handled = false;
-};
-TMouseMessage* GCurrentMouse = nullptr;
-
-// The control holding the mouse: messages of the other custom-painted controls go to
-// it. The toolkit's own grab is used as well where the platform offers one.
-TControl* GCapture = nullptr;
-// The screen's active control: the one that entered the focus last.
-TControl* GActiveControl = nullptr;
-
-class TMouseMessageScope {
-public:
-    explicit TMouseMessageScope(TMouseMessage& message)
-        : FPrevious(GCurrentMouse)
-    {
-        GCurrentMouse = &message;
-    }
-    ~TMouseMessageScope() { GCurrentMouse = FPrevious; }
-    TMouseMessageScope(const TMouseMessageScope&) = delete;
-    TMouseMessageScope& operator=(const TMouseMessageScope&) = delete;
-
-private:
-    TMouseMessage* FPrevious;
-};
-
-int ScreenHeight()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : 0;
-}
-
-// The widget of a custom-painted control: it shows the persistent surface and hands
-// mouse messages to the control.
-//
-// The window system this layer stands in for delivers a double click as press,
-// release, double click, release; the toolkit sends a second press before its double
-// click. A press that may be such a second press is held back until the next message
-// shows whether a double click stands for it.
-class TControlWidget : public QWidget {
-public:
-    TControlWidget()
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setMouseTracking(true);
-    }
-
-    // The widget is made with the control's toolkit side, before the control exists.
-    void Attach(TControl* control) { FControl = TGuardPtr<TControl>(control); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        TControl* control = FControl.Get();
-        if (!control)
-            return;
-        TControlPrivate& impl = control->Private();
-        impl.FlushPaint();
-        if (!FControl)
-            return;
-        // Each rectangle of the region is copied on its own under a rectangular clip,
-        // which the toolkit does as a plain copy. Under a clip of several rectangles it
-        // blends the picture span by span on helper threads instead, and waits for them
-        // for ever where no thread can be started (a limit on the user's processes).
-        QPainter painter(this);
-        for (const QRect& part : event->region()) {
-            QRect rect = part & impl.Surface.rect();
-            if (rect.isEmpty())
-                continue;
-            painter.setClipRect(rect);
-            painter.drawImage(rect, impl.Surface, rect);
-        }
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (!FControl || !DeliverHeld())
-            return;
-        const QStyleHints* hints = QGuiApplication::styleHints();
-        bool second = FHaveLastPress && event->button() == FLastPress.Button
-            && event->timestamp() - FLastPressTime < static_cast<quint64>(hints->mouseDoubleClickInterval())
-            && (event->position().toPoint() - FLastPress.Position).manhattanLength() <= hints->mouseDoubleClickDistance();
-        THeldPress press { event->button(), event->buttons(), event->modifiers(), event->position().toPoint() };
-        if (second) {
-            FHaveLastPress = false;
-            FHeld = press;
-            FHolding = true;
-            return;
-        }
-        FHaveLastPress = true;
-        FLastPress = press;
-        FLastPressTime = event->timestamp();
-        Mouse(mkDown, event);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (FControl && DeliverHeld())
-            Mouse(mkUp, event);
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (FControl && DeliverHeld())
-            Mouse(mkMove, event);
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        FHolding = false;
-        if (FControl)
-            Mouse(mkDblClick, event);
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        TControl* control = FControl.Get();
-        if (control && isWindow())
-            EnterFromToolkit(control, [control] { control->Private().HandleWindowResize(); });
-    }
-
-private:
-    struct THeldPress {
-        Qt::MouseButton Button = Qt::NoButton;
-        Qt::MouseButtons Buttons;
-        Qt::KeyboardModifiers Modifiers;
-        QPoint Position;
-    };
-
-    void Mouse(int kind, QMouseEvent* event)
-    {
-        Deliver(kind, event->button(), event->buttons(), event->modifiers(), event->position().toPoint());
-    }
-
-    // Answers false when the control went away meanwhile.
-    bool Deliver(int kind, Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-        const QPoint& position)
-    {
-        TControl* control = FControl.Get();
-        if (!control)
-            return false;
-        return EnterFromToolkit(
-            control, [&] { control->Private().HandleMouse(kind, button, buttons, modifiers, position); });
-    }
-
-    // Answers false when the control went away meanwhile.
-    bool DeliverHeld()
-    {
-        if (!FHolding)
-            return true;
-        FHolding = false;
-        return Deliver(mkDown, FHeld.Button, FHeld.Buttons, FHeld.Modifiers, FHeld.Position);
-    }
-
-    TGuardPtr<TControl> FControl;
-    bool FHaveLastPress = false;
-    THeldPress FLastPress;
-    quint64 FLastPressTime = 0;
-    bool FHolding = false;
-    THeldPress FHeld;
-};
-
-// Focus changes of any control's widget, custom-painted or native.
-class TFocusFilter : public QObject {
-public:
-    TFocusFilter(TControl* control, QObject* parent)
-        : QObject(parent)
-        , FControl(control)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        bool focusIn = event->type() == QEvent::FocusIn;
-        TControl* control = FControl.Get();
-        if (control && (focusIn || event->type() == QEvent::FocusOut))
-            EnterFromToolkit(control, [control, focusIn] { control->Private().HandleFocus(focusIn); });
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TGuardPtr<TControl> FControl;
-};
-
-} // namespace
-
-bool ToMouseButton(Qt::MouseButton button, TMouseButton& result)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        result = mbLeft;
-        return true;
-    case Qt::RightButton:
-        result = mbRight;
-        return true;
-    case Qt::MiddleButton:
-        result = mbMiddle;
-        return true;
-    default:
-        return false;
-    }
-}
-
-TShiftState ToShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
-{
-    TShiftState shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (modifiers & Qt::AltModifier)
-        shift |= ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        shift |= ssCtrl;
-    if (buttons & Qt::LeftButton)
-        shift |= ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= ssMiddle;
-    return shift;
-}
-
-Qt::CursorShape CursorShape(TCursor cursor)
-{
-    switch (cursor) {
-    case crNone:
-        return Qt::BlankCursor;
-    case crCross:
-        return Qt::CrossCursor;
-    case crIBeam:
-        return Qt::IBeamCursor;
-    case crSize:
-        return Qt::SizeAllCursor;
-    case crSizeNESW:
-        return Qt::SizeBDiagCursor;
-    case crSizeNS:
-        return Qt::SizeVerCursor;
-    case crSizeNWSE:
-        return Qt::SizeFDiagCursor;
-    case crSizeWE:
-        return Qt::SizeHorCursor;
-    case crUpArrow:
-        return Qt::UpArrowCursor;
-    case crHourGlass:
-        return Qt::WaitCursor;
-    case crDrag:
-        return Qt::DragCopyCursor;
-    case crNoDrop:
-        return Qt::ForbiddenCursor;
-    case crHSplit:
-        return Qt::SplitHCursor;
-    case crVSplit:
-        return Qt::SplitVCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
-
-void DrawDottedFrame(QPainter& painter, const QRect& rect)
-{
-    // One small rectangle a dot: a dotted line stroked as a whole is a run of many spans,
-    // which the toolkit blends on helper threads and waits for for ever where no thread
-    // can be started (a limit on the user's processes).
-    QVector<QRect> dots;
-    auto dot = [&](int x, int y) {
-        if (((x - rect.left()) + (y - rect.top())) % 2 == 0)
-            dots.append(QRect(x, y, 1, 1));
-    };
-    for (int x = rect.left(); x <= rect.right(); ++x) {
-        dot(x, rect.top());
-        if (rect.bottom() != rect.top())
-            dot(x, rect.bottom());
-    }
-    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
-        dot(rect.left(), y);
-        if (rect.right() != rect.left())
-            dot(rect.right(), y);
-    }
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.drawRects(dots);
-    painter.restore();
-}
-
-QCursor CursorFor(TCursor cursor)
-{
-    if (cursor > 0) {
-        std::uint32_t handle = Screen().CursorHandle(cursor);
-        if (handle != 0)
-            return PointerHandleCursor(handle);
-    }
-    return QCursor(CursorShape(cursor));
-}
-
-namespace {
-
-// Every control while it lives, so that a window under the pointer can be traced back to
-// its control.
-std::vector<TControl*>& LiveControls()
-{
-    static std::vector<TControl*> controls;
-    return controls;
-}
 
 // The controls taken out during an event and not destroyed yet, whose hidden widgets
 // still stand where they stood.
@@ -339,111 +22,6 @@ std::vector<TControl*>& TakenOutControls()
 }
 
 } // namespace
-
-TControlPrivate::TControlPrivate() = default;
-
-TControlPrivate::~TControlPrivate() { delete Widget; }
-
-void TControlPrivate::CreateCustomWidget()
-{
-    CustomPainted = true;
-    Widget = new TControlWidget();
-}
-
-void TControlPrivate::FlushPaint()
-{
-    if (!CustomPainted || !Control)
-        return;
-    QSize size(Control->Width(), Control->Height());
-    TCanvasPrivate& canvas = Canvas->Private();
-    if (Surface.size() != size) {
-        Surface = QImage(size, QImage::Format_RGB32);
-        Surface.fill(Qt::black);
-        Invalid = QRegion(Surface.rect());
-        canvas.Image = &Surface;
-        canvas.Width = size.width();
-        canvas.Height = size.height();
-    }
-    QRegion region = Invalid & Surface.rect();
-    Invalid = QRegion();
-    if (region.isEmpty() || canvas.InPaint)
-        return;
-    canvas.Clip = region;
-    canvas.HasClip = true;
-    canvas.InPaint = true;
-    TRect update = QtToPm(region.boundingRect(), size.height());
-    // A repaint is the window system's message even when the program asks for it now.
-    // A paint that destroys the control leaves it taken out, not gone, until the event
-    // is over.
-    TControl* control = Control;
-    EnterFromToolkit(control, [control, &update] { control->Paint(update); });
-    canvas.InPaint = false;
-    canvas.Clip = QRegion();
-    canvas.HasClip = false;
-}
-
-void TControlPrivate::InvalidateQt(const QRect& rect)
-{
-    QRect bounded = rect & QRect(0, 0, Control->Width(), Control->Height());
-    if (bounded.isEmpty())
-        return;
-    if (CustomPainted)
-        Invalid += bounded;
-    PaintWidget()->update(bounded);
-}
-
-void TControlPrivate::UpdateNow()
-{
-    // A control that is not on the screen keeps what is invalid for its first paint, as
-    // the window system does: painting it now would only be painted over, and a window
-    // being built would paint each of its changes.
-    if (!PaintWidget()->isVisible())
-        return;
-    FlushPaint();
-    PaintWidget()->repaint();
-}
-
-void TControlPrivate::HandleMouse(int kind, Qt::MouseButton qbutton, Qt::MouseButtons buttons,
-    Qt::KeyboardModifiers modifiers, const QPoint& position)
-{
-    TMouseButton button = mbLeft;
-    if (kind != mkMove && !ToMouseButton(qbutton, button))
-        return;
-    TShiftState shift = ToShiftState(modifiers, buttons);
-    if (kind == mkDblClick)
-        shift |= ssDouble;
-    TControl* target = Control;
-    QPoint point = position;
-    if (GCapture && GCapture != Control) {
-        target = GCapture;
-        point = target->Private().Widget->mapFromGlobal(Widget->mapToGlobal(position));
-    }
-    target->DeliverMouse(kind, button, shift, point.x(), target->Height() - 1 - point.y());
-}
-
-void TControlPrivate::HandleFocus(bool focusIn)
-{
-    TControl* control = Control;
-    if (focusIn) {
-        auto answer = reinterpret_cast<TControl*>(control->Perform(msgQueryFocusControl));
-        if (answer && answer != control) {
-            answer->SetFocus();
-            return;
-        }
-        if (!EnteringFocus)
-            control->FocusEntered();
-    } else {
-        FireEvent(control, control->OnExit, control);
-    }
-}
-
-void TControlPrivate::HandleWindowResize()
-{
-    QRect geometry = Widget->geometry();
-    if (geometry.width() == Control->Width() && geometry.height() == Control->Height())
-        return;
-    Control->SetBounds(geometry.x(), ScreenHeight() - geometry.y() - geometry.height(), geometry.width(), geometry.height());
-}
 
 TControl::TControl(TComponent* owner)
     : TControl(owner, std::make_unique<TControlPrivate>())
@@ -457,22 +35,13 @@ TControl::TControl(TComponent* owner, std::unique_ptr<TControlPrivate> impl)
     FPrivate->Control = this;
     if (!FPrivate->Widget)
         FPrivate->CreateCustomWidget();
-    if (FPrivate->CustomPainted)
-        static_cast<TControlWidget*>(FPrivate->Widget)->Attach(this);
-    if (!FPrivate->Canvas)
-        FPrivate->Canvas = std::make_unique<TCanvas>();
-    if (FPrivate->CustomPainted) {
-        TCanvasPrivate& canvas = FPrivate->Canvas->Private();
-        TControlPrivate* impl = FPrivate.get();
-        canvas.BeforeDirect = [impl] { impl->FlushPaint(); };
-        canvas.AfterDirect = [impl](const QRect& rect) { impl->Widget->update(rect); };
-    }
-    FPrivate->Widget->installEventFilter(new TFocusFilter(this, FPrivate->Widget));
+    FPrivate->CreateCanvas();
+    FPrivate->AttachWidget();
     FPrivate->Widget->hide();
     ApplyFocusPolicy();
     PlaceWindow();
     FShownFont = Font();
-    LiveControls().push_back(this);
+    AddLiveControl(this, FPrivate->Widget);
 }
 
 TControl::~TControl()
@@ -517,13 +86,9 @@ bool TControl::TakeOut()
 
 void TControl::LeaveScreen()
 {
-    std::erase(LiveControls(), this);
-    if (GCurrentMouse && GCurrentMouse->Target == this)
-        GCurrentMouse->Target = nullptr;
-    if (GCapture == this)
+    ForgetControl(this);
+    if (CaptureControl() == this)
         SetMouseCapture(false);
-    if (GActiveControl == this)
-        GActiveControl = nullptr;
 }
 
 void TControl::SetupDefaults()
@@ -1002,7 +567,7 @@ void TControl::ApplyCursor()
         FPrivate->Widget->setCursor(CursorFor(FCursor));
 }
 
-bool TControl::MouseCapture() const noexcept { return GCapture == this; }
+bool TControl::MouseCapture() const noexcept { return CaptureControl() == this; }
 
 void TControl::SetMouseCapture(bool capture)
 {
@@ -1012,14 +577,14 @@ void TControl::SetMouseCapture(bool capture)
     if (capture && (ComponentState() & csDestroying))
         return;
     if (capture) {
-        GCapture = this;
+        SetCaptureControl(this);
         if (toolkitGrab && widget->isVisible())
             widget->grabMouse();
         return;
     }
-    if (GCapture != this)
+    if (CaptureControl() != this)
         return;
-    GCapture = nullptr;
+    SetCaptureControl(nullptr);
     if (QWidget::mouseGrabber() == widget)
         widget->releaseMouse();
 }
@@ -1053,7 +618,7 @@ void TControl::FocusEntered()
     for (TControl* control = this; control; control = control->FParent)
         if (auto* host = dynamic_cast<TModalHost*>(control))
             host->ControlEntered(this);
-    GActiveControl = this;
+    SetActiveControl(this);
     // The window system's notice of the entry, also when the program moved the focus.
     EnterFromToolkit(this, [this] { FireEvent(this, OnEnter, this); });
 }
@@ -1178,13 +743,13 @@ void TControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int 
 
 void TControl::MarkMessageHandled() noexcept
 {
-    if (GCurrentMouse)
-        GCurrentMouse->Handled = true;
+    if (TMouseMessage* message = CurrentMouseMessage())
+        message->Handled = true;
 }
 
 void TControl::DeliverMouse(int kind, TMouseButton button, TShiftState shift, int x, int y)
 {
-    TMouseMessage message { this, false };
+    TMouseMessage message { this, FPrivate->Widget, &FCursor, false };
     {
         TMouseMessageScope scope(message);
         switch (kind) {
@@ -1208,106 +773,6 @@ void TControl::DeliverMouse(int kind, TMouseButton button, TShiftState shift, in
     // by a handler has none any more.
     if ((ComponentState() & csDetail) && FParent)
         FParent->DeliverMouse(kind, button, shift, x + FLeft, y + FBottom);
-}
-
-TScreen::TScreen() = default;
-
-TScreen::~TScreen() = default;
-
-int TScreen::Width() const
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().width() : 0;
-}
-
-int TScreen::Height() const { return ScreenHeight(); }
-
-TPoint TScreen::CursorPos() const
-{
-    QPoint position = QCursor::pos();
-    return { position.x(), ScreenHeight() - 1 - position.y() };
-}
-
-TControl* TScreen::ControlAtPos(const TPoint& position) const
-{
-    QWidget* widget = QApplication::widgetAt(QPoint(position.X, ScreenHeight() - 1 - position.Y));
-    // The innermost control wins: a native control's inner views belong to it.
-    for (; widget; widget = widget->parentWidget())
-        for (TControl* control : LiveControls())
-            if (control->Private().Widget == widget)
-                return control;
-    return nullptr;
-}
-
-const TStrings& TScreen::Fonts()
-{
-    if (!FFaces) {
-        FFaces = std::make_unique<TStringList>();
-        for (const QString& family : QFontDatabase::families())
-            FFaces->Add(FromQString(family));
-    }
-    return *FFaces;
-}
-
-TFont* TScreen::GetFontFromPointSize(const BoundedString& faceName, int pointSize)
-{
-    // The toolkit keeps its previous size when asked for one of 0 or less, so the
-    // font would not be the one asked for; callers fall through to their next choice.
-    if (pointSize <= 0 || Fonts().IndexOf(faceName.View()) < 0)
-        return nullptr;
-    return SharedFont(faceName, pointSize);
-}
-
-TFont* TScreen::DefaultFont() { return ::DefaultFont(); }
-
-void TScreen::SetCursor(TCursor cursor)
-{
-    if (cursor == FCursor)
-        return;
-    if (FCursor != crDefault)
-        QGuiApplication::restoreOverrideCursor();
-    FCursor = cursor;
-    if (cursor != crDefault)
-        QGuiApplication::setOverrideCursor(CursorFor(cursor));
-}
-
-TControl* TScreen::ActiveControl() const noexcept { return GActiveControl; }
-
-void TScreen::SetPointer(TCursor cursor)
-{
-    FPointer = cursor;
-    ++FPointerChanges;
-    TControl* target = GCurrentMouse ? GCurrentMouse->Target : nullptr;
-    if (!target)
-        return;
-    QWidget* widget = target->Private().Widget;
-    // The default pointer gives the window back the pointer its Cursor asks for.
-    TCursor shown = cursor == crDefault ? target->Cursor() : cursor;
-    if (shown == crDefault)
-        widget->unsetCursor();
-    else
-        widget->setCursor(CursorFor(shown));
-}
-
-TCursor TScreen::AddCursor(std::uint32_t pointerHandle)
-{
-    FCursorHandles.push_back(pointerHandle);
-    return static_cast<TCursor>(FCursorHandles.size());
-}
-
-std::uint32_t TScreen::CursorHandle(TCursor cursor) const noexcept
-{
-    if (cursor <= 0 || static_cast<std::size_t>(cursor) > FCursorHandles.size())
-        return 0;
-    return FCursorHandles[static_cast<std::size_t>(cursor) - 1];
-}
-
-TScreen& Screen()
-{
-    // Made on first use and kept for the whole run: fonts must not outlive the toolkit
-    // in a destructor that runs after it.
-    static TScreen* screen = new TScreen();
-    return *screen;
 }
 
 void DosSleep(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

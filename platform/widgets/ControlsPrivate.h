@@ -1,10 +1,12 @@
 #pragma once
 
-// For the platform's own window code only: the toolkit side of controls. Nothing above
-// platform/ includes this.
+// For the platform's own window code only: the toolkit side of controls, kept in
+// ControlsPrivate.cpp (the paint surface, the toolkit's messages handed on, the
+// conversions) and ControlWidget.cpp (the widgets). Nothing above platform/ includes this.
 
 #include "platform/graphics/GraphicsPrivate.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/ScreenPrivate.h"
 #include "platform/widgets/ToolkitEntryPrivate.h"
 
 #include <QColor>
@@ -31,8 +33,15 @@ struct TControlPrivate {
     TControlPrivate(const TControlPrivate&) = delete;
     TControlPrivate& operator=(const TControlPrivate&) = delete;
 
-    // Makes the widget for a custom-painted control.
+    // Makes the widget for a custom-painted control (ControlWidget.cpp).
     void CreateCustomWidget();
+    // Once the control exists, has its widget hand the toolkit's messages to it: a
+    // custom-painted one its paints and mouse messages, every one its focus changes
+    // (ControlWidget.cpp).
+    void AttachWidget();
+    // Gives the control a canvas unless it brought its own; a custom-painted control's
+    // canvas draws on the surface, and direct drawing on it reaches the screen.
+    void CreateCanvas();
     // Runs Paint over what is invalid, onto the surface; the screen follows.
     void FlushPaint();
     // Marks a toolkit rectangle for repainting.
@@ -65,9 +74,6 @@ enum { mkDown, mkUp, mkMove, mkDblClick };
 // does not know.
 bool ToMouseButton(Qt::MouseButton button, TMouseButton& result);
 TShiftState ToShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
-Qt::CursorShape CursorShape(TCursor cursor);
-// The pointer of any cursor id, those added to the screen included.
-QCursor CursorFor(TCursor cursor);
 // The dotted frame of a focused control: every other pixel of the rectangle's edges, in the
 // painter's brush and composition mode.
 void DrawDottedFrame(QPainter& painter, const QRect& rect);

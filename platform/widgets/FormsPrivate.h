@@ -20,6 +20,11 @@ struct TFormPrivate : TControlPrivate {
     ~TFormPrivate() override;
 
     TForm* Form() const { return static_cast<TForm*>(Control); }
+    // Makes the frame (FrameWidget.cpp).
+    void CreateFrame();
+    // Once the form exists, has the frame hand the toolkit's messages to it
+    // (FrameWidget.cpp).
+    void AttachFrame();
 
     QWidget* Frame = nullptr;
     QWidget* Viewport = nullptr;
@@ -29,6 +34,12 @@ struct TFormPrivate : TControlPrivate {
     // Set while the form moves its frame, so the move is not reported back.
     bool Placing = false;
 };
+
+// Only a sizing border lets the window system change the form's size.
+bool Sizeable(const TForm& form);
+
+// Remembers the window last activated or asked to be (see ModalOpener).
+void SetLastActivated(QWidget* window);
 
 // The form whose frame Window is; nullptr for any other window, and for the frame of a
 // form that was taken out.

@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // What header controls have in common, whatever their sections' geometry: the stored
-// "rnHeaders" block and the state of a drag or a click.
+// "rnHeaders" block, the state of a drag or a click, and the loop that paints the
+// sections.
 
 // The block name under which a header keeps its sections in a stored definition.
 inline constexpr const char* HeaderBlockName = "rnHeaders";
@@ -70,3 +72,41 @@ struct THeaderMouseState {
         return held;
     }
 };
+
+// Paints a header's sections from the first on. For each, Place(section, index) puts its
+// rectangle into R, whose Left is where the section starts; the part of it within
+// UpdateRect is clipped to and painted by Paint(section, ownerDrawn), where ownerDrawn
+// says that the section (Style 1) goes to the header's OnDrawSection handler, which is
+// set. Paint answers whether the header is still there. Then Next(section) moves R.Left
+// past the section and answers whether the loop goes on.
+//
+// The handler may destroy the section it draws, or the header. Either removal repaints
+// the whole header later; a section gone leaves its place to the one after it, and a
+// header gone ends the paint at once: the answer is then False, and the caller touches
+// nothing of it any more.
+template <class Sections, class Handler, class Place, class Paint, class Next>
+bool PaintHeaderSections(TCanvas& canvas, Sections& sections, const TRect& updateRect, const TRect& r,
+    const Handler& onDrawSection, Place place, Paint paint, Next next)
+{
+    for (int i = 0; i < sections.Count();) {
+        auto* section = sections.Items(i);
+        place(section, i);
+        TRect visible;
+        if (IntersectRect(visible, r, updateRect)) {
+            canvas.SetClipRect(visible);
+            if (section->Style() == 1 && onDrawSection) {
+                TGuardPtr<std::remove_pointer_t<decltype(section)>> drawn(section);
+                if (!paint(section, true))
+                    return false;
+                if (!drawn)
+                    continue;
+            } else {
+                paint(section, false);
+            }
+        }
+        ++i;
+        if (!next(section))
+            break;
+    }
+    return true;
+}

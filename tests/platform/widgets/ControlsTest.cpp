@@ -26,7 +26,10 @@ public:
 
     std::vector<std::string> Log;
     bool HandleDown = false;
+    // What a move puts up on the screen and sets as the control's Cursor first; 1 (an id
+    // no cursor was added for) leaves either alone.
     TCursor PointerOnMove = 1;
+    TCursor CursorOnMove = 1;
     TControl* FocusAnswer = nullptr;
 
     void Dispatch(TMessage& message) override
@@ -70,6 +73,8 @@ protected:
     {
         TControl::MouseMove(shift, x, y);
         Log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+        if (CursorOnMove <= 0)
+            SetCursor(CursorOnMove);
         if (PointerOnMove <= 0)
             Screen().SetPointer(PointerOnMove);
     }
@@ -565,6 +570,35 @@ TEST(ControlsTest, CursorPropertyAndScreenPointer)
     EXPECT_EQ(Screen().Pointer(), crDefault);
     EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(Screen().PointerChanges(), changes + 2);
+}
+
+// Putting the default pointer up gives the window back the pointer its Cursor property
+// asks for at that moment.
+TEST(ControlsTest, TheDefaultPointerGivesTheWindowItsOwnCursorBack)
+{
+    struct TCase {
+        const char* What;
+        TCursor Own;
+        TCursor SetByTheHandler;
+        Qt::CursorShape Shown;
+    };
+    const TCase cases[] = {
+        { "a control with a cursor of its own", crIBeam, 1, Qt::IBeamCursor },
+        { "a control without one", crDefault, 1, Qt::ArrowCursor },
+        { "a cursor the handler set just before", crIBeam, crCross, Qt::CrossCursor },
+    };
+    for (const TCase& c : cases) {
+        auto top = MakeTopLevel(100, 40);
+        QWidget* widget = top->Private().Widget;
+        top->SetCursor(c.Own);
+        top->PointerOnMove = crHSplit;
+        TestMouseMove(*top, 0, 5, 5);
+        ASSERT_EQ(widget->cursor().shape(), Qt::SplitHCursor) << c.What;
+        top->PointerOnMove = crDefault;
+        top->CursorOnMove = c.SetByTheHandler;
+        TestMouseMove(*top, 0, 50, 5);
+        EXPECT_EQ(widget->cursor().shape(), c.Shown) << c.What;
+    }
 }
 
 TEST(ControlsTest, FocusQueryHandsTheFocusOn)
