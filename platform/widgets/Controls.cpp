@@ -11,18 +11,6 @@
 #include <chrono>
 #include <thread>
 
-namespace {
-
-// The controls taken out during an event and not destroyed yet, whose hidden widgets
-// still stand where they stood.
-std::vector<TControl*>& TakenOutControls()
-{
-    static std::vector<TControl*> controls;
-    return controls;
-}
-
-} // namespace
-
 TControl::TControl(TComponent* owner)
     : TControl(owner, std::make_unique<TControlPrivate>())
 {
@@ -32,6 +20,7 @@ TControl::TControl(TComponent* owner, std::unique_ptr<TControlPrivate> impl)
     : TComponent(owner)
     , FPrivate(std::move(impl))
 {
+    RequireTakenOutScheduler();
     FPrivate->Control = this;
     if (!FPrivate->Widget)
         FPrivate->CreateCustomWidget();
@@ -55,25 +44,28 @@ TControl::~TControl()
         FControls.back()->SetParent(nullptr);
     if (FParent)
         FParent->RemoveControl(this);
+    QWidget* widget = FPrivate->Widget;
+    FPrivate->Widget = nullptr;
+    RemoveLiveControl(widget);
     // Deleting the widget deletes the widgets within it; those of controls taken out
     // during an event and not destroyed yet leave it first, for their controls to delete.
-    QWidget* widget = FPrivate->Widget;
-    std::erase(TakenOutControls(), this);
-    for (TControl* control : TakenOutControls())
-        if (widget->isAncestorOf(control->FPrivate->Widget))
-            control->FPrivate->Widget->setParent(nullptr);
+    for (QObject* child : QObjectList(widget->children()))
+        if (auto* childWidget = qobject_cast<QWidget*>(child); childWidget && LiveControlOf(childWidget))
+            childWidget->setParent(nullptr);
     // The widget goes while the rest of the control is whole: deleting it can send
     // focus and selection messages, which the toolkit's objects drop once their guard of
     // the control answers nothing.
-    FPrivate->Widget = nullptr;
     delete widget;
 }
 
 bool TControl::TakeOut()
 {
     TComponent::TakeOut();
-    TakenOutControls().push_back(this);
     LeaveScreen();
+    // A parent that is going too keeps it in its list, for its destructor, and is hidden
+    // itself; any other parent lets go of it at once.
+    if (FParent && FParent->Released())
+        return true;
     if (FParent) {
         FParent->RemoveControl(this);
         FParent = nullptr;
@@ -167,13 +159,16 @@ void TControl::InsertControl(TControl* control)
 
 void TControl::RemoveControl(TControl* control)
 {
-    auto it = std::find(FControls.begin(), FControls.end(), control);
-    if (it == FControls.end())
+    // Searched from the end: an owner destroys its controls last first.
+    auto it = std::find(FControls.rbegin(), FControls.rend(), control);
+    if (it == FControls.rend())
         return;
-    FControls.erase(it);
-    for (TControl* other : FControls)
-        if (other->FTabOrder > control->FTabOrder)
-            --other->FTabOrder;
+    FControls.erase(std::next(it).base());
+    // The places after it move up, unless this control goes with its children.
+    if (!Released())
+        for (TControl* other : FControls)
+            if (other->FTabOrder > control->FTabOrder)
+                --other->FTabOrder;
     control->FTabOrder = -1;
 }
 
@@ -574,7 +569,7 @@ void TControl::SetMouseCapture(bool capture)
     QWidget* widget = FPrivate->Widget;
     bool toolkitGrab = QGuiApplication::platformName() != QLatin1String("offscreen");
     // A control taken out by a handler gets no more mouse messages.
-    if (capture && (ComponentState() & csDestroying))
+    if (capture && Released())
         return;
     if (capture) {
         SetCaptureControl(this);
@@ -613,7 +608,7 @@ void TControl::FocusEntered()
     }
     // The focus moving away may have run a handler that took this control out; it is
     // then nobody's active control.
-    if (ComponentState() & csDestroying)
+    if (Released())
         return;
     for (TControl* control = this; control; control = control->FParent)
         if (auto* host = dynamic_cast<TModalHost*>(control))

@@ -12,17 +12,15 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
-struct TLiveControl {
-    TControl* Control;
-    QWidget* Widget;
-};
-
-std::vector<TLiveControl>& LiveControls()
+// Keyed by widget, so that a control is found, added and removed at once however many
+// there are.
+std::unordered_map<const QWidget*, TControl*>& LiveControls()
 {
-    static std::vector<TLiveControl> controls;
+    static std::unordered_map<const QWidget*, TControl*> controls;
     return controls;
 }
 
@@ -84,11 +82,18 @@ QCursor CursorFor(TCursor cursor)
     return QCursor(CursorShape(cursor));
 }
 
-void AddLiveControl(TControl* control, QWidget* widget) { LiveControls().push_back({ control, widget }); }
+void AddLiveControl(TControl* control, QWidget* widget) { LiveControls().emplace(widget, control); }
+
+void RemoveLiveControl(const QWidget* widget) { LiveControls().erase(widget); }
+
+TControl* LiveControlOf(const QWidget* widget)
+{
+    auto it = LiveControls().find(widget);
+    return it == LiveControls().end() ? nullptr : it->second;
+}
 
 void ForgetControl(TControl* control)
 {
-    std::erase_if(LiveControls(), [control](const TLiveControl& live) { return live.Control == control; });
     if (GCurrentMouse && GCurrentMouse->Target == control)
         GCurrentMouse->Target = nullptr;
     if (GActiveControl == control)
@@ -132,11 +137,11 @@ TPoint TScreen::CursorPos() const
 TControl* TScreen::ControlAtPos(const TPoint& position) const
 {
     QWidget* widget = QApplication::widgetAt(QPoint(position.X, ScreenHeight() - 1 - position.Y));
-    // The innermost control wins: a native control's inner views belong to it.
+    // The innermost control wins: a native control's inner views belong to it. A control
+    // taken out is hidden, or stands in a hidden window, so no point lies over it.
     for (; widget; widget = widget->parentWidget())
-        for (const TLiveControl& live : LiveControls())
-            if (live.Widget == widget)
-                return live.Control;
+        if (TControl* control = LiveControlOf(widget))
+            return control;
     return nullptr;
 }
 

@@ -20,13 +20,16 @@ Qt::CursorShape CursorShape(TCursor cursor);
 // The pointer of any cursor id, those added to the screen included.
 QCursor CursorFor(TCursor cursor);
 
-// Every control while it lives, with the widget that shows it (the same for the
-// control's whole life), so that a window under the pointer can be traced back to its
-// control.
+// Every control in memory, by the widget that shows it (the same for the control's whole
+// life), so that a window under the pointer can be traced back to its control. A
+// control taken out stays known until it is destroyed.
 void AddLiveControl(TControl* control, QWidget* widget);
-// Forgets the control wherever the screen remembers it: among the live controls, as the
-// target of the mouse message being dispatched and as the active control. Releasing its
-// capture is the control's own business (TControl::SetMouseCapture).
+void RemoveLiveControl(const QWidget* widget);
+// The control the widget shows, taken out or not; nullptr for any other widget.
+TControl* LiveControlOf(const QWidget* widget);
+// Forgets the control as the target of the mouse message being dispatched and as the
+// active control. Releasing its capture is the control's own business
+// (TControl::SetMouseCapture).
 void ForgetControl(TControl* control);
 
 // The control holding the mouse: messages of the other custom-painted controls go to
