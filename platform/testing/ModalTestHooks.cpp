@@ -4,6 +4,7 @@
 #include "platform/widgets/Buttons.h"
 #include "platform/widgets/FormsPrivate.h"
 #include "platform/widgets/Memo.h"
+#include "platform/widgets/MemoPrivate.h"
 #include "platform/widgets/StdCtrls.h"
 
 #include <QAbstractButton>
@@ -27,8 +28,6 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
-
-int QtKeyForVirtualKey(std::uint16_t virtualKey);
 
 namespace {
 
@@ -595,7 +594,7 @@ void TestVirtualKey(TControl& control, std::uint16_t virtualKey, TShiftState shi
         modifiers |= Qt::AltModifier;
     // The space bar carries its character, as a keyboard's does.
     QString text = virtualKey == VK_SPACE ? QStringLiteral(" ") : QString();
-    QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, QtKeyForVirtualKey(virtualKey), modifiers, text);
+    QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, QtKeyOf(virtualKey), modifiers, text);
     QApplication::sendEvent(control.Private().Widget, &event);
 }
 

@@ -110,8 +110,5 @@ void TestTypeText(TControl& control, std::string_view text);
 // pasting does.
 void TestPasteText(TControl& control, std::string_view text);
 
-// Sees every keyboard record a memo passes on to its entry field (nullptr: none).
-void SetEntryFieldKeyObserver(std::function<void(const TMessage& message)> observer);
-
 // Runs the toolkit's pending events.
 void ModalProcessEvents();

@@ -1,6 +1,7 @@
 #include "platform/widgets/Memo.h"
 
 #include "platform/widgets/ControlsPrivate.h"
+#include "platform/widgets/MemoPrivate.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -12,7 +13,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -54,6 +54,8 @@ const TKeyPair KeyTable[] = {
     { Qt::Key_SysReq, VK_SYSRQ },
 };
 
+} // namespace
+
 std::uint16_t VirtualKeyOf(int key)
 {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
@@ -72,23 +74,6 @@ int QtKeyOf(std::uint16_t virtualKey)
         if (pair.VirtualKey == virtualKey)
             return pair.Key;
     return 0;
-}
-
-std::function<void(const TMessage&)>& EntryFieldKeyObserver()
-{
-    static std::function<void(const TMessage&)> observer;
-    return observer;
-}
-
-} // namespace
-
-// For the test hooks, which press keys by their virtual key.
-int QtKeyForVirtualKey(std::uint16_t virtualKey) { return QtKeyOf(virtualKey); }
-
-// Declared with the test hooks: sees every key the memo passes on to its entry field.
-void SetEntryFieldKeyObserver(std::function<void(const TMessage&)> observer)
-{
-    EntryFieldKeyObserver() = std::move(observer);
 }
 
 std::uint16_t CharMsgFlags(const TMessage& message) noexcept
@@ -196,8 +181,6 @@ struct TMemoPrivate : TControlPrivate {
     // Hands the key that the record now describes to the entry field.
     void PassOn(const TMessage& message)
     {
-        if (EntryFieldKeyObserver())
-            EntryFieldKeyObserver()(message);
         std::uint16_t flags = CharMsgFlags(message);
         std::uint16_t virtualKey = CharMsgVirtualKey(message);
         Qt::KeyboardModifiers modifiers = Qt::NoModifier;

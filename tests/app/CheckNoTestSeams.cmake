@@ -12,6 +12,9 @@ set(seams
   CriticalErrorHook ModalShownHook
   # Hooks that let tests reset or follow the program's start-up.
   ClearAutoCreateForms SetClassRegistrationObserver RegistrationObserver
+  # A hook that saw every key a memo passes on to its entry field, and the key lookup
+  # kept for the tests' presses alone.
+  SetEntryFieldKeyObserver EntryFieldKeyObserver QtKeyForVirtualKey
   # The test helpers' library, by its functions and by its sources' folder.
   AnswerNextModal InstallModalWatch platform/testing
   # A picture of the screen that tests once had the program take.

@@ -16,13 +16,31 @@
 
 namespace {
 
+// A memo that keeps each keyboard record as it came and as its handling left it. The
+// handling rewrites the record in place before passing it on, so what it leaves is what
+// the inherited handling was handed.
+class TRecordingMemo : public TCustomMemo {
+public:
+    using TCustomMemo::TCustomMemo;
+
+    void CharMessage(TMessage& message) override
+    {
+        Received.push_back(message);
+        TCustomMemo::CharMessage(message);
+        Passed.push_back(message);
+    }
+
+    std::vector<TMessage> Received;
+    std::vector<TMessage> Passed;
+};
+
 // A read-only, borderless memo 300 wide on a shown form, as the message form has it.
 struct TMemoFixture {
     TMemoFixture()
     {
         Form.reset(Create<TForm>(nullptr));
         Form->SetBounds(20, 20, 420, 320);
-        Memo = Create<TCustomMemo>(Form.get());
+        Memo = Create<TRecordingMemo>(Form.get());
         Memo->SetParent(Form.get());
         Memo->SetBounds(55, 10, 300, 250);
         Memo->SetBorderStyle(bsNone);
@@ -36,7 +54,7 @@ struct TMemoFixture {
     std::intptr_t Length() { return Memo->Perform(MLM_QUERYTEXTLENGTH, 0, 0); }
 
     std::unique_ptr<TForm> Form;
-    TCustomMemo* Memo;
+    TRecordingMemo* Memo;
 };
 
 std::vector<std::string> LinesOf(TCustomMemo& memo)
@@ -141,6 +159,10 @@ struct TPassRow {
     TShiftState Shift;
     bool Release;
     std::uint16_t PassedKey;
+    std::intptr_t Start;
+    // Where the entry field leaves the selection.
+    std::intptr_t Anchor;
+    std::intptr_t Cursor;
 };
 
 void PrintTo(const TPassRow& row, std::ostream* out) { *out << row.What; }
@@ -151,39 +173,46 @@ TEST_P(PassedKeyTest, OnlyAPressedCtrlPageKeyIsRewritten)
 {
     const TPassRow& row = GetParam();
     TMemoFixture fixture;
-    fixture.Memo->Lines().SetText("some text\r\nmore");
-    std::vector<TMessage> passed;
-    SetEntryFieldKeyObserver([&](const TMessage& message) { passed.push_back(message); });
+    fixture.Memo->Lines().SetText("some text\r\nsome more");
+    fixture.Memo->Perform(MLM_FORMAT, MLFIE_NOTRANS, 0);
+    fixture.Memo->Perform(MLM_SETSEL, row.Start, row.Start);
     TestVirtualKey(*fixture.Memo, row.Key, row.Shift, row.Release);
-    SetEntryFieldKeyObserver(nullptr);
-    ASSERT_EQ(passed.size(), 1u);
-    EXPECT_EQ(CharMsgVirtualKey(passed[0]), row.PassedKey);
-    EXPECT_EQ((CharMsgFlags(passed[0]) & KC_CTRL) != 0, (row.Shift & ssCtrl) != 0) << "flags left as they are";
-    EXPECT_EQ((CharMsgFlags(passed[0]) & KC_KEYUP) != 0, row.Release);
+    ASSERT_EQ(fixture.Memo->Passed.size(), 1u);
+    const TMessage& received = fixture.Memo->Received[0];
+    const TMessage& passed = fixture.Memo->Passed[0];
+    EXPECT_EQ(CharMsgVirtualKey(received), row.Key);
+    EXPECT_EQ(CharMsgVirtualKey(passed), row.PassedKey);
+    EXPECT_EQ(passed.Param1, received.Param1) << "flags left as they are";
+    EXPECT_EQ((CharMsgFlags(passed) & KC_CTRL) != 0, (row.Shift & ssCtrl) != 0);
+    EXPECT_EQ((CharMsgFlags(passed) & KC_KEYUP) != 0, row.Release);
+    EXPECT_EQ(CharMsgChar(passed), CharMsgChar(received));
+    EXPECT_EQ(fixture.Anchor(), row.Anchor) << "what the entry field made of the key";
+    EXPECT_EQ(fixture.Cursor(), row.Cursor);
 }
 
+// "some text" ends at 9 and "some more" runs from 10 to 19: a page holds both lines, and
+// a move up or down keeps the column, since both lines start alike. A release moves
+// nothing, rewritten or not: its record shows what was passed on.
 INSTANTIATE_TEST_SUITE_P(Keys, PassedKeyTest,
-    ::testing::Values(TPassRow { "Ctrl+PageUp becomes Ctrl+Home", VK_PAGEUP, ssCtrl, false, VK_HOME },
-        TPassRow { "Ctrl+PageDown becomes Ctrl+End", VK_PAGEDOWN, ssCtrl, false, VK_END },
-        TPassRow { "PageUp alone unchanged", VK_PAGEUP, 0, false, VK_PAGEUP },
-        TPassRow { "Shift+PageDown unchanged", VK_PAGEDOWN, ssShift, false, VK_PAGEDOWN },
-        TPassRow { "release of Ctrl+PageUp unchanged", VK_PAGEUP, ssCtrl, true, VK_PAGEUP },
-        TPassRow { "release of PageDown unchanged", VK_PAGEDOWN, 0, true, VK_PAGEDOWN },
-        TPassRow { "another key pressed", VK_HOME, ssCtrl, false, VK_HOME },
-        TPassRow { "another key released", VK_DOWN, ssShift, true, VK_DOWN }),
+    ::testing::Values(TPassRow { "Ctrl+PageUp becomes Ctrl+Home", VK_PAGEUP, ssCtrl, false, VK_HOME, 12, 0, 0 },
+        TPassRow { "Ctrl+PageDown becomes Ctrl+End", VK_PAGEDOWN, ssCtrl, false, VK_END, 2, 19, 19 },
+        TPassRow { "PageUp alone unchanged", VK_PAGEUP, 0, false, VK_PAGEUP, 12, 2, 2 },
+        TPassRow { "Shift+PageDown unchanged", VK_PAGEDOWN, ssShift, false, VK_PAGEDOWN, 2, 2, 12 },
+        TPassRow { "release of Ctrl+PageUp unchanged", VK_PAGEUP, ssCtrl, true, VK_PAGEUP, 12, 12, 12 },
+        TPassRow { "release of PageDown unchanged", VK_PAGEDOWN, 0, true, VK_PAGEDOWN, 2, 2, 2 },
+        TPassRow { "another key pressed", VK_HOME, ssCtrl, false, VK_HOME, 12, 0, 0 },
+        TPassRow { "another key released", VK_DOWN, ssShift, true, VK_DOWN, 2, 2, 2 }),
     [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(CustomMemoTest, AKeyReleaseRecordReachesTheEntryFieldUnchanged)
 {
     TMemoFixture fixture;
-    std::vector<TMessage> passed;
-    SetEntryFieldKeyObserver([&](const TMessage& message) { passed.push_back(message); });
     TMessage release = MakeCharMsg(KC_VIRTUALKEY | KC_CTRL | KC_KEYUP, VK_PAGEDOWN, 0);
+    const TMessage sent = release;
     fixture.Memo->CharMessage(release);
-    SetEntryFieldKeyObserver(nullptr);
-    ASSERT_EQ(passed.size(), 1u);
-    EXPECT_EQ(passed[0].Param1, release.Param1);
-    EXPECT_EQ(passed[0].Param2, release.Param2);
+    ASSERT_EQ(fixture.Memo->Passed.size(), 1u);
+    EXPECT_EQ(fixture.Memo->Passed[0].Param1, sent.Param1);
+    EXPECT_EQ(fixture.Memo->Passed[0].Param2, sent.Param2);
 }
 
 struct TStoreRow {

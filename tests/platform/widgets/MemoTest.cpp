@@ -242,42 +242,55 @@ INSTANTIATE_TEST_SUITE_P(Selections, SelectionTest,
         TSelRow { "empty selection", 4, 4, 4, 4 }, TSelRow { "bad input clamped to the text", -5, 500, 0, 10 }),
     [](const auto& info) { return TestNameOf(info.param.What); });
 
+// Three lines of six characters: a line starts every seven positions, the text ends at
+// 20, and a page holds all of it.
+constexpr const char* ThreeLines = "line 0\r\nline 1\r\nline 2";
+// Each key starts on the middle line, after its second character.
+constexpr std::intptr_t KeyStart = 9;
+
 struct TKeyRow {
     const char* What;
     std::uint16_t VirtualKey;
     TShiftState Shift;
     bool Release;
     std::uint16_t Flags;
+    // The selection the entry field leaves: what it made of the key it was handed.
+    std::intptr_t Anchor;
+    std::intptr_t Cursor;
 };
 
 void PrintTo(const TKeyRow& row, std::ostream* out) { *out << row.What; }
 
 class CharMessageTest : public ::testing::TestWithParam<TKeyRow> { };
 
-TEST_P(CharMessageTest, EachKeyEventBecomesAKeyboardRecord)
+TEST_P(CharMessageTest, EachKeyEventBecomesAKeyboardRecordThatReachesTheEntryField)
 {
     const TKeyRow& row = GetParam();
     TMemoOnForm setup;
-    std::vector<TMessage> passed;
-    SetEntryFieldKeyObserver([&](const TMessage& message) { passed.push_back(message); });
+    setup.Memo->Lines().SetText(ThreeLines);
+    setup.Memo->Perform(MLM_FORMAT, MLFIE_NOTRANS, 0);
+    setup.Memo->Perform(MLM_SETSEL, KeyStart, KeyStart);
     TestVirtualKey(*setup.Memo, row.VirtualKey, row.Shift, row.Release);
-    SetEntryFieldKeyObserver(nullptr);
     ASSERT_EQ(setup.Memo->Records.size(), 1u);
     const TMessage& record = setup.Memo->Records[0];
     EXPECT_EQ(record.Msg, WM_CHAR);
     EXPECT_EQ(CharMsgVirtualKey(record), row.VirtualKey);
     EXPECT_EQ(CharMsgFlags(record) & ~KC_SCANCODE, row.Flags);
-    ASSERT_EQ(passed.size(), 1u) << "the memo's own handling passes it on";
-    EXPECT_EQ(CharMsgVirtualKey(passed[0]), row.VirtualKey);
+    EXPECT_EQ(Anchor(*setup.Memo), row.Anchor) << "the memo's own handling passes the key on, once";
+    EXPECT_EQ(Cursor(*setup.Memo), row.Cursor);
 }
 
+// Where the field does nothing with a key, the row shows that the key came with its
+// modifier or as a release: without them it would move the cursor.
 INSTANTIATE_TEST_SUITE_P(Keys, CharMessageTest,
-    ::testing::Values(TKeyRow { "PageDown", VK_PAGEDOWN, 0, false, KC_VIRTUALKEY },
-        TKeyRow { "Ctrl+PageUp", VK_PAGEUP, ssCtrl, false, KC_VIRTUALKEY | KC_CTRL },
-        TKeyRow { "Shift+End", VK_END, ssShift, false, KC_VIRTUALKEY | KC_SHIFT },
-        TKeyRow { "Alt+Home", VK_HOME, ssAlt, false, KC_VIRTUALKEY | KC_ALT },
-        TKeyRow { "release of PageUp", VK_PAGEUP, 0, true, KC_VIRTUALKEY | KC_KEYUP | KC_PREVDOWN },
-        TKeyRow { "F12", VK_F12, 0, false, KC_VIRTUALKEY }),
+    ::testing::Values(TKeyRow { "Right one character on", VK_RIGHT, 0, false, KC_VIRTUALKEY, 10, 10 },
+        TKeyRow { "PageDown to the last line in the same column", VK_PAGEDOWN, 0, false, KC_VIRTUALKEY, 16, 16 },
+        TKeyRow { "Ctrl+PageUp is no PageUp", VK_PAGEUP, ssCtrl, false, KC_VIRTUALKEY | KC_CTRL, 9, 9 },
+        TKeyRow { "Ctrl+End to the end of the text", VK_END, ssCtrl, false, KC_VIRTUALKEY | KC_CTRL, 20, 20 },
+        TKeyRow { "Shift+End selects to the end of the line", VK_END, ssShift, false, KC_VIRTUALKEY | KC_SHIFT, 9, 13 },
+        TKeyRow { "Alt+Home is no Home", VK_HOME, ssAlt, false, KC_VIRTUALKEY | KC_ALT, 9, 9 },
+        TKeyRow { "release of PageUp is no press", VK_PAGEUP, 0, true, KC_VIRTUALKEY | KC_KEYUP | KC_PREVDOWN, 9, 9 },
+        TKeyRow { "F12", VK_F12, 0, false, KC_VIRTUALKEY, 9, 9 }),
     [](const auto& info) { return TestNameOf(info.param.What); });
 
 TEST(MemoTest, TheEntryFieldGetsTheRewrittenKey)
