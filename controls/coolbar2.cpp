@@ -425,7 +425,7 @@ TCoolSection2* TCoolBar2::EnabledSectionAt(int x, int y)
     return section && !section->Disabled() ? section : nullptr;
 }
 
-void TCoolBar2::MouseMove(TShiftState shift, int x, int y)
+bool TCoolBar2::MouseMove(TShiftState shift, int x, int y)
 {
     FHotTrackTimer->Stop();
     TCoolSection2* old = FHotSection;
@@ -436,10 +436,8 @@ void TCoolBar2::MouseMove(TShiftState shift, int x, int y)
     // A handler of the move (OnMouseMove) may remove either section, or the bar;
     // ForgetSection clears the hot one.
     TGuardPtr<TCoolSection2> leaving(old);
-    TGuardPtr<TCoolBar2> self(this);
-    THeaderControl::MouseMove(shift, x, y);
-    if (!self)
-        return;
+    if (!THeaderControl::MouseMove(shift, x, y))
+        return false;
     if (changed) {
         if (TCoolSection2* former = leaving.Get())
             InvalidateSection(former);
@@ -448,6 +446,7 @@ void TCoolBar2::MouseMove(TShiftState shift, int x, int y)
     }
     if (FFlat)
         FHotTrackTimer->Start();
+    return true;
 }
 
 void TCoolBar2::HotTrackTimerTick(TObject*)
@@ -468,12 +467,12 @@ bool TCoolBar2::SectionTakesPress(THeaderSection* section)
     return THeaderControl::SectionTakesPress(section) && !static_cast<TCoolSection2*>(section)->Disabled();
 }
 
-void TCoolBar2::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
+bool TCoolBar2::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
     // Not even the general double-click handling runs where no section takes the press.
     if (button == mbLeft && !SectionTakesPress(GetSectionAt(x, y)))
-        return;
-    THeaderControl::MouseDblClick(button, shift, x, y);
+        return true;
+    return THeaderControl::MouseDblClick(button, shift, x, y);
 }
 
 // ---------------------------------------------------------------------------------

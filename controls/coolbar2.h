@@ -114,8 +114,8 @@ public:
 
 protected:
     void Paint(const TRect& updateRect) override;
-    void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseDblClick(TMouseButton button, TShiftState shift, int x, int y) override;
+    bool MouseMove(TShiftState shift, int x, int y) override;
+    bool MouseDblClick(TMouseButton button, TShiftState shift, int x, int y) override;
     void ForgetSection(THeaderSection* section) override;
     // A disabled section can be neither pressed nor clicked.
     bool SectionTakesPress(THeaderSection* section) override;

@@ -6,6 +6,8 @@
 
 #include "platform/core/Classes.h"
 
+#include <cstddef>
+
 struct TDestruction {
     using TScheduler = void (*)();
     // How the objects taken out get destroyed later: Schedule is asked, once, when the
@@ -34,3 +36,26 @@ private:
     static void Enqueue(TObject* object);
     static void Unqueue(TObject* object);
 };
+
+// Removes Item from a list of owned or child objects, looking from both ends at once:
+// objects leave in the order they were made or the reverse (an owner destroying what it
+// owns, a handler deleting a row of controls), and either way it is found at once.
+// Answers whether it was there.
+template <class TListOf, class T>
+bool EraseFromEitherEnd(TListOf& list, const T* item)
+{
+    std::size_t size = list.size();
+    for (std::size_t front = 0, back = size; front < back;) {
+        if (list[front] == item) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(front));
+            return true;
+        }
+        --back;
+        if (list[back] == item) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(back));
+            return true;
+        }
+        ++front;
+    }
+    return false;
+}

@@ -12,13 +12,11 @@
 
 namespace {
 
-// Searches from the end: an owner destroys what it owns last first, so the component
-// that leaves is found at once.
 void EraseOne(std::vector<TComponent*>& list, const TComponent* item)
 {
-    auto it = std::find(list.rbegin(), list.rend(), item);
-    if (it != list.rend())
-        list.erase(std::next(it).base());
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end())
+        list.erase(it);
 }
 
 // Filled by the units' initialisations only; a vector keeps the registration order.
@@ -54,7 +52,7 @@ bool TComponent::TakeOut()
     SendRemovalNotices();
     // What it owns is gone with it; it stays in the list, to be destroyed with it. A
     // notice above may have destroyed some of it, which has left the list then.
-    for (TComponent* component : std::vector<TComponent*>(FComponents))
+    for (TComponent* component : std::vector<TComponent*>(FComponents.begin(), FComponents.end()))
         TDestruction::TakeOutAlong(component);
     // An owner that is going itself keeps it for its destructor.
     if (FOwner && FOwner->Stage() == TObjectStage::Living)
@@ -142,7 +140,7 @@ void TComponent::InsertComponent(TComponent* component)
 
 void TComponent::RemoveComponent(TComponent* component)
 {
-    EraseOne(FComponents, component);
+    EraseFromEitherEnd(FComponents, component);
     component->FOwner = nullptr;
     if (Stage() == TObjectStage::Living)
         Notification(component, opRemove);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -119,7 +120,8 @@ private:
     TComponent* FOwner = nullptr;
     BoundedString FName;
     TComponentState FComponentState = 0;
-    std::vector<TComponent*> FComponents;
+    // A deque: components leave from either end in constant time.
+    std::deque<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
 };
 

@@ -79,11 +79,7 @@ TButton::TButton(TComponent* owner)
     : TControl(owner, std::make_unique<TButtonPrivate>())
 {
     FButton = static_cast<TButtonPrivate*>(&Private());
-    TGuardPtr<TButton> guard(this);
-    QObject::connect(FButton->Button, &QPushButton::clicked, FButton->Button, [guard] {
-        if (TButton* button = guard.Get())
-            EnterFromToolkit(button, [button] { button->Click(); });
-    });
+    ConnectToolkitSignal(FButton->Button, &QPushButton::clicked, this, [](TButton& button, bool) { button.Click(); });
 }
 
 TButton::~TButton() = default;

@@ -35,10 +35,8 @@ std::unique_ptr<TControlPrivate> MakeCaptioned()
 
 void ConnectClick(TControl* control, QAbstractButton* button)
 {
-    QObject::connect(button, &QAbstractButton::clicked, button, [guard = TGuardPtr<TControl>(control)](bool) {
-        if (TControl* control = guard.Get())
-            EnterFromToolkit(control, [control] { FireEvent(control, control->OnClick, control); });
-    });
+    ConnectToolkitSignal(button, &QAbstractButton::clicked, control,
+        [](TControl& clicked, bool) { FireEvent(&clicked, clicked.OnClick, &clicked); });
 }
 
 } // namespace
@@ -50,7 +48,7 @@ TButtonControl::TButtonControl(TComponent* owner, std::unique_ptr<TControlPrivat
     ConnectClick(this, FButton->Button);
 }
 
-TButtonControl::~TButtonControl() { QObject::disconnect(FButton->Button, nullptr, nullptr, nullptr); }
+TButtonControl::~TButtonControl() = default;
 
 void TButtonControl::SetupDefaults()
 {
@@ -111,16 +109,15 @@ TRadioGroup::TRadioGroup(TComponent* owner)
     FGroup->Layout = new QVBoxLayout(FGroup->Box);
     FGroup->Buttons = new QButtonGroup(FGroup->Box);
     FItems->OnChange = [this](TStrings*) { SyncButtons(); };
-    QObject::connect(FGroup->Buttons, &QButtonGroup::idClicked, FGroup->Box, [guard = TGuardPtr<TRadioGroup>(this)](int id) {
-        TRadioGroup* group = guard.Get();
-        if (!group || id == group->FItemIndex)
+    ConnectToolkitSignal(FGroup->Buttons, &QButtonGroup::idClicked, this, [](TRadioGroup& group, int id) {
+        if (id == group.FItemIndex)
             return;
-        group->FItemIndex = id;
-        EnterFromToolkit(group, [group] { FireEvent(group, group->OnClick, group); });
+        group.FItemIndex = id;
+        FireEvent(&group, group.OnClick, &group);
     });
 }
 
-TRadioGroup::~TRadioGroup() { QObject::disconnect(FGroup->Buttons, nullptr, nullptr, nullptr); }
+TRadioGroup::~TRadioGroup() = default;
 
 void TRadioGroup::SyncButtons()
 {

@@ -397,34 +397,33 @@ void THeaderControl::NotifySectionResize(THeaderSection* section) { FireEvent(th
 
 void THeaderControl::NotifySectionClick(THeaderSection* section) { FireEvent(this, OnSectionClick, this, section); }
 
-void THeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+bool THeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     // The general mouse events fired by the base may destroy the header, which then
     // starts nothing.
-    TGuardPtr<THeaderControl> self(this);
-    TControl::MouseDown(button, shift, x, y);
-    if (!self || button != mbLeft)
-        return;
+    if (!TControl::MouseDown(button, shift, x, y))
+        return false;
+    if (button != mbLeft)
+        return true;
     if (THeaderSection* section = GetSizingSectionAt(x)) {
         BeginSizing(section);
-        return;
+        return true;
     }
     // At design time a press on a section belongs to the form designer.
     if (Designing())
-        return;
+        return true;
     THeaderSection* section = GetSectionAt(x, y);
     if (SectionTakesPress(section))
         BeginClick(section);
+    return true;
 }
 
 bool THeaderControl::SectionTakesPress(THeaderSection* section) { return section && section->AllowClick(); }
 
-void THeaderControl::MouseMove(TShiftState shift, int x, int y)
+bool THeaderControl::MouseMove(TShiftState shift, int x, int y)
 {
-    TGuardPtr<THeaderControl> self(this);
-    TControl::MouseMove(shift, x, y);
-    if (!self)
-        return;
+    if (!TControl::MouseMove(shift, x, y))
+        return false;
     switch (FMouse.TrackState) {
     case hsDragBegun:
     case hsDragMoving: {
@@ -435,7 +434,7 @@ void THeaderControl::MouseMove(TShiftState shift, int x, int y)
         DrawTrackLine();
         FMouse.TrackState = hsDragMoving;
         NotifySectionTrack(FMouse.TrackSection, FMouse.TrackX - left, hsDragMoving);
-        return;
+        return !Released();
     }
     default:
         break;
@@ -455,20 +454,21 @@ void THeaderControl::MouseMove(TShiftState shift, int x, int y)
         FMouse.ForcedCursor = SizingCursor;
         Screen().SetPointer(SizingCursor);
         MarkMessageHandled();
-        return;
+        return true;
     }
     if (FMouse.ForcedCursor != crDefault) {
         FMouse.ForcedCursor = crDefault;
         Screen().SetPointer(crDefault);
     }
+    return true;
 }
 
-void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+bool THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    TGuardPtr<THeaderControl> self(this);
-    TControl::MouseUp(button, shift, x, y);
-    if (!self || button != mbLeft)
-        return;
+    if (!TControl::MouseUp(button, shift, x, y))
+        return false;
+    if (button != mbLeft)
+        return true;
     switch (FMouse.TrackState) {
     case hsDragBegun:
     case hsDragMoving: {
@@ -486,10 +486,10 @@ void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         // section going away clears it.
         NotifySectionTrack(section, section->Width(), hsNoDrag);
         if (FMouse.TrackSection != section)
-            return;
+            return !Released();
         NotifySectionResize(section);
         FMouse.TrackSection = nullptr;
-        return;
+        return !Released();
     }
     default:
         break;
@@ -503,17 +503,19 @@ void THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         if (over == clicked)
             NotifySectionClick(clicked);
     }
+    return !Released();
 }
 
-void THeaderControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
+bool THeaderControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
-    TGuardPtr<THeaderControl> self(this);
-    TControl::MouseDblClick(button, shift, x, y);
-    if (!self || button != mbLeft)
-        return;
+    if (!TControl::MouseDblClick(button, shift, x, y))
+        return false;
+    if (button != mbLeft)
+        return true;
     THeaderSection* section = GetSectionAt(x, y);
     if (SectionTakesPress(section))
         FlashSection(section);
+    return !Released();
 }
 
 // ---------------------------------------------------------------------------------

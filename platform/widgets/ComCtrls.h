@@ -185,10 +185,10 @@ protected:
     virtual void NotifySectionClick(THeaderSection* section);
 
     void Paint(const TRect& updateRect) override;
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseDblClick(TMouseButton button, TShiftState shift, int x, int y) override;
+    bool MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    bool MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    bool MouseMove(TShiftState shift, int x, int y) override;
+    bool MouseDblClick(TMouseButton button, TShiftState shift, int x, int y) override;
 
     // The default look of one section: text, a one-pixel-per-BevelWidth frame, raised or
     // sunken.

@@ -52,6 +52,12 @@ TControl::~TControl()
     for (QObject* child : QObjectList(widget->children()))
         if (auto* childWidget = qobject_cast<QWidget*>(child); childWidget && LiveControlOf(childWidget))
             childWidget->setParent(nullptr);
+    // A parent being destroyed deletes its widget next, and ours with all our siblings'
+    // in one go; deleted one by one, each would be searched for in the parent's list.
+    // Whatever the widget still gets until then is dropped: its guard of the control
+    // answers nothing.
+    if (FParent && FParent->Stage() == TObjectStage::Destroying && widget->parentWidget() == FParent->FPrivate->Widget)
+        return;
     // The widget goes while the rest of the control is whole: deleting it can send
     // focus and selection messages, which the toolkit's objects drop once their guard of
     // the control answers nothing.
@@ -148,22 +154,22 @@ TControl* TControl::Controls(int index) const
 void TControl::InsertControl(TControl* control)
 {
     FControls.push_back(control);
-    if (control->FTabOrder < 0 || control->FTabOrder >= ControlCount())
+    // A control that joins at the end of the tab order needs no new chain: its window,
+    // joining the parent's next, is put at the end of the toolkit's chain as well.
+    if (control->FTabOrder < 0 || control->FTabOrder >= ControlCount()) {
         control->FTabOrder = ControlCount() - 1;
-    else
-        for (TControl* other : FControls)
-            if (other != control && other->FTabOrder >= control->FTabOrder)
-                ++other->FTabOrder;
+        return;
+    }
+    for (TControl* other : FControls)
+        if (other != control && other->FTabOrder >= control->FTabOrder)
+            ++other->FTabOrder;
     ApplyTabOrder();
 }
 
 void TControl::RemoveControl(TControl* control)
 {
-    // Searched from the end: an owner destroys its controls last first.
-    auto it = std::find(FControls.rbegin(), FControls.rend(), control);
-    if (it == FControls.rend())
+    if (!EraseFromEitherEnd(FControls, control))
         return;
-    FControls.erase(std::next(it).base());
     // The places after it move up, unless this control goes with its children.
     if (!Released())
         for (TControl* other : FControls)
@@ -206,10 +212,10 @@ void TControl::SetBounds(int left, int bottom, int width, int height)
     Invalidate();
     if (FAlign != alNone && FParent && !FParent->FAligning)
         FParent->Realign();
-    // Before the window exists no size message arrives; the children are still kept
-    // aligned.
+    // The window system's size message, also when the program sized the window; before
+    // the window exists none arrives, and the children are still kept aligned.
     if (FHandleAllocated)
-        Resize();
+        EnterFromToolkit(this, [this] { Resize(); });
     else
         Realign();
 }
@@ -236,7 +242,7 @@ void TControl::Realign()
     int right = client.Right + 1;
     int top = client.Top + 1;
     // A resize handler may take children out; they leave the list and their places.
-    const std::vector<TControl*> children = FControls;
+    const std::vector<TControl*> children(FControls.begin(), FControls.end());
     for (TAlign kind : { alTop, alBottom, alLeft, alRight, alClient }) {
         for (TControl* c : children) {
             if (c->FParent != this || c->FAlign != kind || !c->FVisible)
@@ -353,14 +359,15 @@ void TControl::PropagateFont()
     TFont* font = Font();
     if (font != FShownFont) {
         FShownFont = font;
-        if (!FireEvent(this, OnFontChange, this))
+        // The window system's notice of the new font, also when the program set it.
+        if (!EnterFromToolkit(this, [this] { FireEvent(this, OnFontChange, this); }))
             return;
     }
-    // A handler told below may destroy any control of the tree; one taken out has left
-    // this list and its parent.
-    std::vector<TControl*> children = FControls;
+    // A handler told below may destroy any control of the tree; a control taken out
+    // is told nothing more.
+    std::vector<TControl*> children(FControls.begin(), FControls.end());
     for (TControl* control : children)
-        if (control->FParent == this && control->FParentFont)
+        if (control->FParent == this && control->FParentFont && !control->Released())
             control->PropagateFont();
 }
 
@@ -452,7 +459,7 @@ void TControl::Loaded()
 // ties keep the order in which the children joined.
 void TControl::RenumberTabOrder()
 {
-    std::vector<TControl*> ordered = FControls;
+    std::vector<TControl*> ordered(FControls.begin(), FControls.end());
     std::stable_sort(ordered.begin(), ordered.end(),
         [](const TControl* a, const TControl* b) { return a->FTabOrder < b->FTabOrder; });
     for (std::size_t i = 0; i < ordered.size(); ++i)
@@ -462,7 +469,7 @@ void TControl::RenumberTabOrder()
 
 void TControl::ApplyTabOrder()
 {
-    std::vector<TControl*> ordered = FControls;
+    std::vector<TControl*> ordered(FControls.begin(), FControls.end());
     std::stable_sort(ordered.begin(), ordered.end(),
         [](const TControl* a, const TControl* b) { return a->FTabOrder < b->FTabOrder; });
     // Only child windows take part; a control that is a window of its own keeps its
@@ -631,7 +638,7 @@ void TControl::CreateWindowTree()
     if (!FHandleAllocated)
         CreateWnd();
     // A handler run meanwhile may take children out; the others still get their windows.
-    std::vector<TControl*> children = FControls;
+    std::vector<TControl*> children(FControls.begin(), FControls.end());
     for (TControl* child : children)
         if (child->FParent == this)
             child->CreateWindowTree();
@@ -643,7 +650,7 @@ void TControl::SetupShowTree()
         FSetupShowDone = true;
         SetupShow();
     }
-    std::vector<TControl*> children = FControls;
+    std::vector<TControl*> children(FControls.begin(), FControls.end());
     for (TControl* child : children)
         if (child->FParent == this)
             child->SetupShowTree();
@@ -715,25 +722,26 @@ void TControl::Resize()
     FireEvent(this, OnResize, this);
 }
 
-void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+bool TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-    FireEvent(this, OnMouseDown, this, button, shift, x, y);
+    return FireEvent(this, OnMouseDown, this, button, shift, x, y);
 }
 
-void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+bool TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    FireEvent(this, OnMouseUp, this, button, shift, x, y);
+    return FireEvent(this, OnMouseUp, this, button, shift, x, y);
 }
 
-void TControl::MouseMove(TShiftState shift, int x, int y)
+bool TControl::MouseMove(TShiftState shift, int x, int y)
 {
-    FireEvent(this, OnMouseMove, this, shift, x, y);
+    return FireEvent(this, OnMouseMove, this, shift, x, y);
 }
 
-void TControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
+bool TControl::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (FireEvent(this, OnMouseDblClick, this, button, shift, x, y) && button == mbLeft)
-        FireEvent(this, OnDblClick, this);
+    if (!FireEvent(this, OnMouseDblClick, this, button, shift, x, y))
+        return false;
+    return button != mbLeft || FireEvent(this, OnDblClick, this);
 }
 
 void TControl::MarkMessageHandled() noexcept
@@ -745,27 +753,28 @@ void TControl::MarkMessageHandled() noexcept
 void TControl::DeliverMouse(int kind, TMouseButton button, TShiftState shift, int x, int y)
 {
     TMouseMessage message { this, FPrivate->Widget, &FCursor, false };
+    bool lives = true;
     {
         TMouseMessageScope scope(message);
         switch (kind) {
         case mkDown:
-            MouseDown(button, shift, x, y);
+            lives = MouseDown(button, shift, x, y);
             break;
         case mkUp:
-            MouseUp(button, shift, x, y);
+            lives = MouseUp(button, shift, x, y);
             break;
         case mkMove:
-            MouseMove(shift, x, y);
+            lives = MouseMove(shift, x, y);
             break;
         default:
-            MouseDblClick(button, shift, x, y);
+            lives = MouseDblClick(button, shift, x, y);
             break;
         }
     }
-    if (message.Handled)
+    // An internal part leaves what it does not handle to its composite, unless a
+    // handler destroyed it (and perhaps the composite).
+    if (message.Handled || !lives)
         return;
-    // An internal part leaves what it does not handle to its composite; one taken out
-    // by a handler has none any more.
     if ((ComponentState() & csDetail) && FParent)
         FParent->DeliverMouse(kind, button, shift, x + FLeft, y + FBottom);
 }

@@ -8,6 +8,7 @@
 #include "platform/widgets/ToolkitEntry.h"
 
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -239,11 +240,13 @@ protected:
     virtual void CreateWnd();
 
     // The mouse, in control coordinates. The bases fire OnMouseDown, OnMouseUp,
-    // OnMouseMove, and OnMouseDblClick with OnDblClick after it for button 1.
-    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    virtual void MouseMove(TShiftState shift, int x, int y);
-    virtual void MouseDblClick(TMouseButton button, TShiftState shift, int x, int y);
+    // OnMouseMove, and OnMouseDblClick with OnDblClick after it for button 1. Each
+    // answers whether the control still lives (a handler may have destroyed it), as
+    // FireEvent does; an override goes on only when its base's answer is True.
+    virtual bool MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual bool MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual bool MouseMove(TShiftState shift, int x, int y);
+    virtual bool MouseDblClick(TMouseButton button, TShiftState shift, int x, int y);
     // Marks the mouse message being handled as dealt with: no default processing
     // follows, and a detail part does not pass it to its parent.
     void MarkMessageHandled() noexcept;
@@ -274,7 +277,8 @@ private:
 
     std::unique_ptr<TControlPrivate> FPrivate;
     TControl* FParent = nullptr;
-    std::vector<TControl*> FControls;
+    // A deque: controls leave from either end in constant time.
+    std::deque<TControl*> FControls;
     int FLeft = 0;
     int FBottom = 0;
     int FWidth = 0;

@@ -150,19 +150,13 @@ TEdit::TEdit(TComponent* owner)
     auto* validator = new TEditValidator(this, FEdit->Line);
     FEdit->Validator = validator;
     FEdit->Line->setValidator(validator);
-    QObject::connect(FEdit->Line, &QLineEdit::textChanged, FEdit->Line,
-        [guard = TGuardPtr<TEdit>(this), validator](const QString& text) {
-            validator->Shown = text;
-            if (TEdit* edit = guard.Get())
-                EnterFromToolkit(edit, [edit] { FireEvent(edit, edit->OnChange, edit); });
-        });
+    ConnectToolkitSignal(FEdit->Line, &QLineEdit::textChanged, this, [](TEdit& edit, const QString& text) {
+        edit.FEdit->Validator->Shown = text;
+        FireEvent(&edit, edit.OnChange, &edit);
+    });
 }
 
-TEdit::~TEdit()
-{
-    // The validator and the change signal point back at this object.
-    QObject::disconnect(FEdit->Line, nullptr, nullptr, nullptr);
-}
+TEdit::~TEdit() = default;
 
 void TEdit::SetupDefaults()
 {
@@ -236,14 +230,11 @@ TComboBox::TComboBox(TComponent* owner)
 {
     FCombo = static_cast<TComboBoxPrivate*>(&Private());
     FItems->OnChange = [this](TStrings*) { SyncItems(); };
-    QObject::connect(FCombo->Combo, &QComboBox::activated, FCombo->Combo,
-        [guard = TGuardPtr<TComboBox>(this)](int index) {
-            if (TComboBox* combo = guard.Get())
-                EnterFromToolkit(combo, [combo, index] { FireEvent(combo, combo->OnItemSelect, combo, index); });
-        });
+    ConnectToolkitSignal(FCombo->Combo, &QComboBox::activated, this,
+        [](TComboBox& combo, int index) { FireEvent(&combo, combo.OnItemSelect, &combo, index); });
 }
 
-TComboBox::~TComboBox() { QObject::disconnect(FCombo->Combo, nullptr, nullptr, nullptr); }
+TComboBox::~TComboBox() = default;
 
 void TComboBox::SetupDefaults()
 {

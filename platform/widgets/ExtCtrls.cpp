@@ -13,10 +13,7 @@ TTimer::TTimer(TComponent* owner)
     , FPrivate(std::make_unique<TTimerPrivate>())
 {
     FPrivate->Timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&FPrivate->Timer, &QTimer::timeout, &FPrivate->Timer, [guard = TGuardPtr<TTimer>(this)] {
-        if (TTimer* timer = guard.Get())
-            EnterFromToolkit(timer, [timer] { FireEvent(timer, timer->OnTimer, timer); });
-    });
+    ConnectToolkitSignal(&FPrivate->Timer, &QTimer::timeout, this, [](TTimer& timer, auto...) { FireEvent(&timer, timer.OnTimer, &timer); });
 }
 
 TTimer::~TTimer() = default;

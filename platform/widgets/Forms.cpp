@@ -116,7 +116,7 @@ TForm::TForm(TComponent* owner)
     ApplyFrameGeometry();
 }
 
-TForm::~TForm() { IncludeState(csDestroying); }
+TForm::~TForm() = default;
 
 bool TForm::TakeOut()
 {
@@ -263,7 +263,8 @@ TModalResult TForm::ShowModal()
     } scope { *this, QPointer<QWidget>(ModalOpener()) };
     FForm->Frame->setWindowModality(Qt::ApplicationModal);
     Show();
-    if (FModalResult == mrNone && !(ComponentState() & csDestroying)) {
+    // A handler of the show may have ended the run already, or destroyed the form.
+    if (FModalResult == mrNone && !Released()) {
         QEventLoop loop;
         FForm->ModalLoop = &loop;
         loop.exec();

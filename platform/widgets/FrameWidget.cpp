@@ -119,7 +119,7 @@ void TFrameWidget::keyPressEvent(QKeyEvent* event)
 void TFrameWidget::closeEvent(QCloseEvent* event)
 {
     TForm* form = FForm.Get();
-    if (!form || form->ComponentState() & csDestroying || form->FormPrivate().Closing) {
+    if (!form || form->FormPrivate().Closing) {
         event->accept();
         return;
     }

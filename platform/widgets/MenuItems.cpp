@@ -19,16 +19,11 @@ TMenuItem::TMenuItem(TComponent* owner)
     , FPrivate(std::make_unique<TMenuItemPrivate>())
 {
     FPrivate->Action = std::make_unique<QAction>();
-    QObject::connect(FPrivate->Action.get(), &QAction::triggered, FPrivate->Action.get(),
-        [guard = TGuardPtr<TMenuItem>(this)](bool) {
-            if (TMenuItem* item = guard.Get())
-                EnterFromToolkit(item, [item] { item->Click(); });
-        });
+    ConnectToolkitSignal(FPrivate->Action.get(), &QAction::triggered, this, [](TMenuItem& item, bool) { item.Click(); });
 }
 
 TMenuItem::~TMenuItem()
 {
-    QObject::disconnect(FPrivate->Action.get(), nullptr, nullptr, nullptr);
     while (!FItems.empty())
         Remove(FItems.back());
     if (FParent)

@@ -445,28 +445,17 @@ TListBox::TListBox(TComponent* owner)
     FList->Strings = std::make_unique<TListBoxStrings>(FList);
     QListView* view = FList->View;
     view->setItemDelegate(new TListDelegate(this, view));
-    // The view may outlive the list by a moment (a handler that destroys the list), so
-    // each connection holds a guard of the list and looks at it first.
-    TGuardPtr<TListBox> guard(this);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
-        [guard](const QItemSelection&, const QItemSelection&) {
-            if (TListBox* list = guard.Get())
-                list->FList->FireItemFocus();
-        });
-    QObject::connect(view, &QAbstractItemView::clicked, view, [guard](const QModelIndex&) {
-        if (TListBox* list = guard.Get())
-            EnterFromToolkit(list, [list] { FireEvent(list, list->OnClick, list); });
-    });
-    QObject::connect(view, &QAbstractItemView::doubleClicked, view, [guard](const QModelIndex&) {
-        if (TListBox* list = guard.Get())
-            EnterFromToolkit(list, [list] { FireEvent(list, list->OnDblClick, list); });
-    });
-    QObject::connect(view, &QAbstractItemView::activated, view, [guard](const QModelIndex& index) {
-        TListBox* list = guard.Get();
+    ConnectToolkitSignal(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [](TListBox& list, const QItemSelection&, const QItemSelection&) { list.FList->FireItemFocus(); });
+    ConnectToolkitSignal(view, &QAbstractItemView::clicked, this,
+        [](TListBox& list, const QModelIndex&) { FireEvent(&list, list.OnClick, &list); });
+    ConnectToolkitSignal(view, &QAbstractItemView::doubleClicked, this,
+        [](TListBox& list, const QModelIndex&) { FireEvent(&list, list.OnDblClick, &list); });
+    ConnectToolkitSignal(view, &QAbstractItemView::activated, this, [](TListBox& list, const QModelIndex& index) {
         int row = index.row();
-        if (!list || list->FLockCount > 0 || row < 0 || row >= list->Items().Count())
+        if (list.FLockCount > 0 || row < 0 || row >= list.Items().Count())
             return;
-        EnterFromToolkit(list, [list, row] { FireEvent(list, list->OnItemSelect, list, row); });
+        FireEvent(&list, list.OnItemSelect, &list, row);
     });
 }
 

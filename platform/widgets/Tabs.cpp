@@ -43,14 +43,13 @@ TTabSet::TTabSet(TComponent* owner)
 {
     FTabSet = static_cast<TTabSetPrivate*>(&Private());
     FTabs->OnChange = [this](TStrings*) { SyncTabs(); };
-    QObject::connect(FTabSet->Bar, &QTabBar::tabBarClicked, FTabSet->Bar, [guard = TGuardPtr<TTabSet>(this)](int index) {
-        TTabSet* tabs = guard.Get();
-        if (index >= 0 && tabs)
-            EnterFromToolkit(tabs, [tabs] { FireEvent(tabs, tabs->OnClick, tabs); });
+    ConnectToolkitSignal(FTabSet->Bar, &QTabBar::tabBarClicked, this, [](TTabSet& tabs, int index) {
+        if (index >= 0)
+            FireEvent(&tabs, tabs.OnClick, &tabs);
     });
 }
 
-TTabSet::~TTabSet() { QObject::disconnect(FTabSet->Bar, nullptr, nullptr, nullptr); }
+TTabSet::~TTabSet() = default;
 
 void TTabSet::SetupDefaults()
 {
@@ -148,19 +147,14 @@ TTabbedNotebook::TTabbedNotebook(TComponent* owner)
     , FPages(std::make_unique<TPageAccess>(this))
 {
     FNotebook = static_cast<TTabbedNotebookPrivate*>(&Private());
-    QObject::connect(FNotebook->Bar, &QTabBar::currentChanged, FNotebook->Bar,
-        [guard = TGuardPtr<TTabbedNotebook>(this)](int index) {
-            if (TTabbedNotebook* notebook = guard.Get())
-                EnterFromToolkit(notebook, [notebook, index] {
-                    notebook->SetPageIndex(index);
-                    FireEvent(notebook, notebook->OnClick, notebook);
-                });
-        });
+    ConnectToolkitSignal(FNotebook->Bar, &QTabBar::currentChanged, this, [](TTabbedNotebook& notebook, int index) {
+        notebook.SetPageIndex(index);
+        FireEvent(&notebook, notebook.OnClick, &notebook);
+    });
 }
 
 TTabbedNotebook::~TTabbedNotebook()
 {
-    QObject::disconnect(FNotebook->Bar, nullptr, nullptr, nullptr);
     // The pages are owned components; they go with the rest, before the list of them.
     DestroyComponents();
 }

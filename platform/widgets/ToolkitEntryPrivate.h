@@ -7,6 +7,8 @@
 #include "platform/core/ClassesPrivate.h"
 #include "platform/widgets/ToolkitEntry.h"
 
+#include <QObject>
+
 #include <exception>
 #include <functional>
 #include <string>
@@ -32,16 +34,15 @@ void PostEventException(std::exception_ptr error);
 // Every call from the toolkit into the library goes through here: events, paints,
 // timers, model and selection notices, menu actions and the keys of modal loops, and
 // the window system's notices the platform sends on the program's behalf (a repaint
-// now, a focus or selection report). The call is handled as an event (TEventScope), so
-// whatever it destroys stays in memory, taken out, until the toolkit's event is over;
-// anything it throws is caught and posted. Answers whether the target (nullptr for
-// none) is still there, neither destroyed nor taken out.
-template <class F>
-bool EnterFromToolkit(TObject* target, F&& call)
+// now, a focus or selection report, a change of size or font). The call is handled as
+// an event (TEventScope), so whatever it destroys stays in memory, taken out, until the
+// toolkit's event is over; anything it throws is caught and posted. A message for a
+// target that was deleted, or whose destructors run, is dropped. Answers whether the
+// target is still there, neither destroyed nor taken out.
+template <class T, class F>
+bool EnterFromToolkit(const TGuardPtr<T>& target, F&& call)
 {
-    TGuardPtr<TObject> alive(target);
-    // A message for an object taken out is dropped.
-    if (target && !alive)
+    if (!target)
         return false;
     TEventScope scope;
     try {
@@ -49,7 +50,25 @@ bool EnterFromToolkit(TObject* target, F&& call)
     } catch (...) {
         PostEventException(std::current_exception());
     }
-    return !target || alive;
+    return static_cast<bool>(target);
+}
+
+template <class T, class F>
+bool EnterFromToolkit(T* target, F&& call)
+{
+    return EnterFromToolkit(TGuardPtr<T>(target), std::forward<F>(call));
+}
+
+// Connects a signal of a toolkit object to a library object: each emission enters the
+// library as a message for Target (EnterFromToolkit), and Call gets the target and the
+// signal's arguments. From the moment the target is deleted, its destructors included,
+// emissions are dropped, so no destructor has to disconnect anything.
+template <class TTarget, class TSender, class TSignal, class TCall>
+void ConnectToolkitSignal(TSender* sender, TSignal signal, TTarget* target, TCall call)
+{
+    QObject::connect(sender, signal, sender, [guard = TGuardPtr<TTarget>(target), call](auto... args) {
+        EnterFromToolkit(guard, [&] { call(*guard.Get(), args...); });
+    });
 }
 
 // The text of an exception for the error reports: what() of a standard exception,

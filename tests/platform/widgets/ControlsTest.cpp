@@ -57,31 +57,35 @@ protected:
         Log.push_back("Resize " + std::to_string(Width()) + "x" + std::to_string(Height()));
         TControl::Resize();
     }
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override
+    bool MouseDown(TMouseButton button, TShiftState shift, int x, int y) override
     {
-        TControl::MouseDown(button, shift, x, y);
+        bool lives = TControl::MouseDown(button, shift, x, y);
         Log.push_back(Describe("down", button, x, y));
         if (HandleDown)
             MarkMessageHandled();
+        return lives;
     }
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override
+    bool MouseUp(TMouseButton button, TShiftState shift, int x, int y) override
     {
-        TControl::MouseUp(button, shift, x, y);
+        bool lives = TControl::MouseUp(button, shift, x, y);
         Log.push_back(Describe("up", button, x, y));
+        return lives;
     }
-    void MouseMove(TShiftState shift, int x, int y) override
+    bool MouseMove(TShiftState shift, int x, int y) override
     {
-        TControl::MouseMove(shift, x, y);
+        bool lives = TControl::MouseMove(shift, x, y);
         Log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
         if (CursorOnMove <= 0)
             SetCursor(CursorOnMove);
         if (PointerOnMove <= 0)
             Screen().SetPointer(PointerOnMove);
+        return lives;
     }
-    void MouseDblClick(TMouseButton button, TShiftState shift, int x, int y) override
+    bool MouseDblClick(TMouseButton button, TShiftState shift, int x, int y) override
     {
-        TControl::MouseDblClick(button, shift, x, y);
+        bool lives = TControl::MouseDblClick(button, shift, x, y);
         Log.push_back(Describe("dblclick", button, x, y));
+        return lives;
     }
 
 private:
