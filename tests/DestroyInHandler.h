@@ -33,9 +33,11 @@
 
 // What the handler does to what it handles.
 enum class TDestroyAction {
-    // Destroys the control whose event it handles.
+    // Destroys the control whose event it handles, and deletes it once more: a repeat
+    // delete of what is taken out does nothing.
     Control,
-    // Destroys the form the control stands on.
+    // Destroys the form the control stands on, then deletes the control, which went
+    // with its form already.
     Form,
     // Opens a modal form, during whose run a timer's handler destroys the control.
     ControlInModalRun,
@@ -47,9 +49,9 @@ inline const char* ActionText(TDestroyAction action)
 {
     switch (action) {
     case TDestroyAction::Control:
-        return "destroys the control";
+        return "destroys the control, twice";
     case TDestroyAction::Form:
-        return "destroys its form";
+        return "destroys its form, then the control again";
     case TDestroyAction::ControlInModalRun:
         return "a timer in its modal run destroys the control";
     case TDestroyAction::FormInModalRun:
@@ -309,9 +311,11 @@ private:
         switch (Action) {
         case TDestroyAction::Control:
             Destroy(Subject);
+            Destroy(Subject);
             break;
         case TDestroyAction::Form:
             Destroy(Form);
+            Destroy(Subject);
             break;
         case TDestroyAction::ControlInModalRun: {
             DialogTimer->OnTimer = [this](TObject*) {

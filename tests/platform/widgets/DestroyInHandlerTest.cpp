@@ -527,3 +527,197 @@ INSTANTIATE_TEST_SUITE_P(PlatformControls, DestroyInHandler, ::testing::ValuesIn
     [](const auto& info) { return TestNameOf(info.param.Name); });
 
 } // namespace
+
+namespace {
+
+// Counts the ends of the component that owns it.
+class TEndCounter : public TComponent {
+public:
+    TEndCounter(TComponent* owner, int& count)
+        : TComponent(owner)
+        , FCount(count)
+    {
+    }
+    ~TEndCounter() override { ++FCount; }
+
+private:
+    int& FCount;
+};
+
+// Keeps a reference to other components the documented way, through FreeNotification,
+// and runs OnGone when it is told that one of them goes.
+class TWatcher : public TComponent {
+public:
+    using TComponent::TComponent;
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove && OnGone)
+            OnGone(component);
+    }
+    std::function<void(TComponent* gone)> OnGone;
+};
+
+// Two shown windows: the form whose button and plain component the rows destroy, and
+// another window with a button and the watcher.
+struct TOrderStage {
+    TOrderStage()
+    {
+        Form = Create<TForm>(nullptr);
+        Form->SetBounds(100, 300, 300, 200);
+        Form->SetCaption("Watched");
+        FormGuard = TGuardPtr<TForm>(Form);
+        new TEndCounter(Form, FormEnds);
+        Button = AddButton(*Form, "Button");
+        new TEndCounter(Button, ButtonEnds);
+        Plain = Create<TComponent>(Form);
+        new TEndCounter(Plain, PlainEnds);
+        Other.reset(Create<TForm>(nullptr));
+        Other->SetBounds(500, 300, 200, 120);
+        Other->SetCaption("Other");
+        OtherButton = AddButton(*Other, "Other");
+        Watcher = Create<TWatcher>(Other.get());
+        Form->Show();
+        Other->Show();
+        TestProcessEvents();
+    }
+    ~TOrderStage()
+    {
+        TestProcessEvents();
+        if (TForm* form = FormGuard.Get())
+            delete form;
+        Other.reset();
+        TestProcessEvents();
+    }
+    TOrderStage(const TOrderStage&) = delete;
+    TOrderStage& operator=(const TOrderStage&) = delete;
+
+    static TButton* AddButton(TForm& form, const char* caption)
+    {
+        auto* button = Create<TButton>(&form);
+        button->SetParent(&form);
+        button->SetBounds(10, 10, 80, 26);
+        button->SetCaption(caption);
+        return button;
+    }
+
+    // The watcher frees the form when it is told that Watched goes.
+    void FreeFormWhenGone(TComponent* watched)
+    {
+        watched->FreeNotification(Watcher);
+        Watcher->OnGone = [this, watched](TComponent* gone) {
+            if (gone == watched)
+                delete static_cast<TComponent*>(Form);
+        };
+    }
+
+    static void Click(TButton& button)
+    {
+        TestMousePress(button, mbLeft, 0, 40, 13);
+        TestMouseRelease(button, mbLeft, 0, 40, 13);
+    }
+
+    TForm* Form = nullptr;
+    TGuardPtr<TForm> FormGuard;
+    TButton* Button = nullptr;
+    TComponent* Plain = nullptr;
+    std::unique_ptr<TForm> Other;
+    TButton* OtherButton = nullptr;
+    TWatcher* Watcher = nullptr;
+    int FormEnds = 0;
+    int ButtonEnds = 0;
+    int PlainEnds = 0;
+};
+
+struct TOrderRow {
+    const char* What;
+    // Destroys as the row says; answers the ends counted right after, as "form button
+    // plain".
+    std::function<std::string(TOrderStage&)> Act;
+    // The ends counted right after the row's deletes, and once the events are processed.
+    std::string EndsAtOnce;
+};
+
+std::string Ends(const TOrderStage& s)
+{
+    return std::to_string(s.FormEnds) + " " + std::to_string(s.ButtonEnds) + " " + std::to_string(s.PlainEnds);
+}
+
+const TOrderRow OrderRows[] = {
+    { "a button's click deletes it, and its watcher frees its form",
+        [](TOrderStage& s) {
+            s.FreeFormWhenGone(s.Button);
+            s.Button->OnClick = [&s](TObject*) { delete s.Button; };
+            TOrderStage::Click(*s.Button);
+            return Ends(s);
+        },
+        "0 0 0" },
+    { "a click deletes a plain component, and its watcher frees the component's owner",
+        [](TOrderStage& s) {
+            s.FreeFormWhenGone(s.Plain);
+            s.OtherButton->OnClick = [&s](TObject*) { delete s.Plain; };
+            TOrderStage::Click(*s.OtherButton);
+            return Ends(s);
+        },
+        "0 0 0" },
+    { "the program deletes the button, and its watcher frees its form",
+        [](TOrderStage& s) {
+            s.FreeFormWhenGone(s.Button);
+            delete s.Button;
+            return Ends(s);
+        },
+        "1 1 1" },
+    { "the program deletes a plain component, and its watcher frees the component's owner",
+        [](TOrderStage& s) {
+            s.FreeFormWhenGone(s.Plain);
+            delete s.Plain;
+            return Ends(s);
+        },
+        "1 1 1" },
+    { "the program deletes again, before the loop runs, a form that a click freed",
+        [](TOrderStage& s) {
+            s.Button->OnClick = [&s](TObject*) { delete s.Form; };
+            TOrderStage::Click(*s.Button);
+            delete s.Form;
+            delete s.Button;
+            return Ends(s);
+        },
+        "0 0 0" },
+    { "the program deletes again, after its modal run, a form that the run's click freed",
+        [](TOrderStage& s) {
+            s.Button->OnClick = [&s](TObject*) { delete s.Form; };
+            // Opened as a dialog is: from hidden.
+            s.Form->Hide();
+            TestProcessEvents();
+            TModalAnswer answer = PressModalResult(mrOK);
+            answer.Inspect = [&s](TForm&) { TOrderStage::Click(*s.Button); };
+            AnswerNextModal(answer);
+            s.Form->ShowModal();
+            delete s.Form;
+            return Ends(s);
+        },
+        "0 0 0" },
+};
+
+class DestructionOrder : public ::testing::TestWithParam<TOrderRow> { };
+
+// Whatever order a caller makes, each object is destroyed once: inside an event only
+// once the event is over, outside events at once; and the rest of the program goes on.
+TEST_P(DestructionOrder, EachObjectIsDestroyedOnce)
+{
+    const TOrderRow& row = GetParam();
+    TOrderStage s;
+    EXPECT_EQ(row.Act(s), row.EndsAtOnce) << "form, button and plain component ended right after the deletes";
+    TestProcessEvents();
+    EXPECT_EQ(Ends(s), "1 1 1") << "each destroyed once, once the events are processed";
+    EXPECT_EQ(TakenOutCount(), 0) << "nothing is left waiting to be destroyed";
+    int clicks = 0;
+    s.OtherButton->OnClick = [&clicks](TObject*) { ++clicks; };
+    TOrderStage::Click(*s.OtherButton);
+    EXPECT_EQ(clicks, 1) << "the other window still takes a click";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DestructionOrder, ::testing::ValuesIn(OrderRows),
+    [](const auto& info) { return TestNameOf(info.param.What); });
+
+} // namespace
