@@ -66,6 +66,10 @@ void TObject::operator delete(TObject* object, std::destroying_delete_t)
     DestroyNow(object);
 }
 
+void* TObject::operator new(std::size_t size) { return ::operator new(size); }
+
+void TObject::operator delete(void* block) noexcept { ::operator delete(block); }
+
 void TakeOutAlong(TObject* object)
 {
     if (object->FTakenOut)

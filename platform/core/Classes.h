@@ -33,6 +33,10 @@ public:
 
     // Every `delete` of a library object comes here, before any destructor runs.
     static void operator delete(TObject* object, std::destroying_delete_t);
+    // The allocation that delete pairs with, and what frees it when a constructor
+    // raises (the destroying delete is meant for a built object only).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
     // What a guard of the object answers, seen from the object itself: True once it is
     // being destroyed, or was taken out to be.
     bool Released() const noexcept { return FLiving && !*FLiving; }
