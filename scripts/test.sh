@@ -12,17 +12,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
+# The compilers go in through CC and CXX, which CMake reads only when it first
+# configures a folder: named on its command line instead, a compiler other than the one
+# a folder was made with would empty that folder's cache, and the options with it.
 build() {
-  local dir=$1
-  shift
+  local dir=$1 cc=$2 cxx=$3
+  shift 3
   echo "== $dir"
-  cmake -S . -B "$dir" -DBRELVANITE_WERROR=ON "$@" >/dev/null
+  CC=$cc CXX=$cxx cmake -S . -B "$dir" -DBRELVANITE_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
 }
 
-build build/clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-build build/gcc -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
-build build/test -DCMAKE_BUILD_TYPE=Debug -DBRELVANITE_SANITIZE=ON -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+build build/clang clang clang++ -DCMAKE_BUILD_TYPE=Debug
+build build/gcc gcc g++ -DCMAKE_BUILD_TYPE=Release
+build build/test gcc g++ -DCMAKE_BUILD_TYPE=Debug -DBRELVANITE_SANITIZE=ON
 
 cd build/test
 export QT_QPA_PLATFORM=offscreen
