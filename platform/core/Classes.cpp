@@ -74,6 +74,10 @@ void TObject::operator delete(TObject* object, std::destroying_delete_t)
     TDestruction::DestroyNow(object);
 }
 
+void* TObject::operator new(std::size_t size) { return ::operator new(size); }
+
+void TObject::operator delete(void* block) noexcept { ::operator delete(block); }
+
 bool TObject::TakeOut() { return false; }
 
 void TObject::ReleaseGuards() noexcept

@@ -45,6 +45,10 @@ public:
 
     // Every `delete` of a library object comes here, before any destructor runs.
     static void operator delete(TObject* object, std::destroying_delete_t);
+    // The allocation that delete pairs with, and what frees it when a constructor
+    // raises (the destroying delete is meant for a built object only).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
     TObjectStage Stage() const noexcept { return FStage; }
     // Whether the object is gone for whatever reaches it: taken out, or being destroyed.
     // What its guards answer, seen from the object itself.

@@ -38,7 +38,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -1061,8 +1060,6 @@ TEST_F(MainFormTest, TheWindowOpensWithTheListFocusedSoArrowsMoveAtOnce)
 struct TInk {
     int X, Y;
     std::uint32_t Colour;
-    friend bool operator==(const TInk&, const TInk&) = default;
-    friend bool operator<(const TInk& a, const TInk& b) { return std::tie(a.Y, a.X) < std::tie(b.Y, b.X); }
 };
 
 // The ink of a rectangle of a picture: the pixels that differ from its commonest colour.

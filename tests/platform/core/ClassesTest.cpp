@@ -9,12 +9,20 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
 class TPlain : public TObject { };
+
+// An object of some size whose constructor raises.
+class TRaising : public TObject {
+public:
+    TRaising() { throw std::runtime_error("not built"); }
+    char Block[4096] = {};
+};
 
 // Looks at the components whose removal it is told of.
 class TWatcher : public TComponent {
@@ -117,6 +125,14 @@ TEST(GuardPtr, AnObjectBeingDestroyedIsGone)
             expected.insert(expected.begin(), "before: gone");
         EXPECT_EQ(seen, expected) << c.What;
     }
+}
+
+// The destroying delete takes only built objects, so the memory of an object whose
+// constructor raises goes back another way; LeakSanitizer tells when it does not.
+TEST(ObjectMemory, AnObjectWhoseConstructorRaisesLeavesNothingAllocated)
+{
+    for (int i = 0; i < 100; ++i)
+        EXPECT_THROW((void)new TRaising, std::runtime_error);
 }
 
 namespace {

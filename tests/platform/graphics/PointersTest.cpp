@@ -146,6 +146,7 @@ TEST(DecodeColourPointer, RowsAndMaskAsTheLayoutSays)
 TEST(DecodeColourPointer, InvertedPixelsAreDrawnBlack)
 {
     Bytes data = CornerPointer();
+    ASSERT_EQ(data[AndMask], 0x7F) << "bottom row: pixel 0 opaque, the seven after it transparent";
     // Bottom row, leftmost byte of the XOR mask: pixel 1 is transparent (AND 1) and
     // becomes an inverting pixel; pixel 0 shows its colour (AND 0) whatever XOR says.
     data[XorMask] = 0xC0;
