@@ -29,4 +29,6 @@ build build/test gcc g++ -DCMAKE_BUILD_TYPE=Debug -DBRELVANITE_SANITIZE=ON
 
 cd build/test
 export QT_QPA_PLATFORM=offscreen
+# Everything the tests use was installed above: a test that finds a tool missing fails.
+export BRELVANITE_TEST_TOOLS=installed
 ctest --output-on-failure -j"$(nproc)" --timeout 600

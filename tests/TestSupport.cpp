@@ -81,3 +81,9 @@ fs::path ArtifactDir()
     fs::create_directories(path);
     return path;
 }
+
+bool TestToolsInstalled()
+{
+    const char* tools = std::getenv("BRELVANITE_TEST_TOOLS");
+    return tools && std::string_view(tools) == "installed";
+}

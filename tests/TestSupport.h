@@ -4,6 +4,22 @@
 #include <string>
 #include <string_view>
 
+// Whether the test command installed everything the tests use (it sets
+// BRELVANITE_TEST_TOOLS=installed): a missing tool is then a fault of the machine, not a
+// reason to skip.
+bool TestToolsInstalled();
+
+// Skips the running test when Available is false, saying What is missing; where the
+// test command installed what the tests use, fails it instead.
+#define SKIP_UNLESS_AVAILABLE(available, what)                                                                     \
+    do {                                                                                                           \
+        if (!(available)) {                                                                                        \
+            if (TestToolsInstalled())                                                                              \
+                FAIL() << what << ", though the test command installs it";                                         \
+            GTEST_SKIP() << what;                                                                                  \
+        }                                                                                                          \
+    } while (false)
+
 // A fresh directory under the system's temporary directory, removed with the object.
 class TempDir {
 public:

@@ -25,8 +25,7 @@ TEST(MainProgram, StartsAndPaintsWhenNoThreadCanBeMade)
 {
     if (!HaveCommand("prlimit"))
         GTEST_SKIP() << "prlimit is not installed";
-    if (!fs::exists(ProgramPath()))
-        GTEST_SKIP() << "the program is not built at " << ProgramPath();
+    SKIP_UNLESS_AVAILABLE(fs::exists(ProgramPath()), "the program is not built at " << ProgramPath());
     std::string asUser;
     if (::geteuid() == 0) {
         if (!HaveCommand("setpriv"))

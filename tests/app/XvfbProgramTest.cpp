@@ -156,10 +156,8 @@ class XvfbProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HaveCommand("Xvfb") || !HaveCommand("xdotool"))
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        if (!fs::exists(ProgramPath()))
-            GTEST_SKIP() << "the program is not built at " << ProgramPath();
+        SKIP_UNLESS_AVAILABLE(HaveCommand("Xvfb") && HaveCommand("xdotool"), "Xvfb or xdotool is not installed");
+        SKIP_UNLESS_AVAILABLE(fs::exists(ProgramPath()), "the program is not built at " << ProgramPath());
         // Xvfb picks a free display itself and writes its number once it is ready.
         std::string number = FServer.Start("exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null");
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
@@ -609,8 +607,8 @@ protected:
         XvfbProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (!HaveCommand("openbox") || !HaveCommand("wmctrl") || !HaveCommand("xprop"))
-            GTEST_SKIP() << "openbox, wmctrl or xprop is not installed";
+        SKIP_UNLESS_AVAILABLE(HaveCommand("openbox") && HaveCommand("wmctrl") && HaveCommand("xprop"),
+            "openbox, wmctrl or xprop is not installed");
         // Openbox runs its start-up command once it manages the screen; it also says on
         // its output what it misses of the desktop's menus.
         ASSERT_TRUE(FWindowManager.Spawn("DISPLAY=" + FDisplay + " exec openbox --startup 'echo ready' 2>/dev/null"));
@@ -698,8 +696,7 @@ struct TNoDisplayRow {
 // nobody can close it, or aborting with the toolkit's advice to reinstall it.
 TEST(ProgramWithoutDisplay, SaysSoAndEndsAtOnce)
 {
-    if (!fs::exists(ProgramPath()))
-        GTEST_SKIP() << "the program is not built at " << ProgramPath();
+    SKIP_UNLESS_AVAILABLE(fs::exists(ProgramPath()), "the program is not built at " << ProgramPath());
     const std::string unserved = UnservedDisplay();
     const TNoDisplayRow rows[] = {
         { "DISPLAY not set", "", "DISPLAY is not set" },
@@ -726,8 +723,7 @@ TEST(ProgramWithoutDisplay, SaysSoAndEndsAtOnce)
 
 TEST(ProgramWithoutDisplay, RunsOnTheInvisiblePlatformWhenAskedTo)
 {
-    if (!fs::exists(ProgramPath()))
-        GTEST_SKIP() << "the program is not built at " << ProgramPath();
+    SKIP_UNLESS_AVAILABLE(fs::exists(ProgramPath()), "the program is not built at " << ProgramPath());
     TempDir dir;
     TBackgroundChild program;
     ASSERT_TRUE(program.Spawn("exec env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "

@@ -64,8 +64,7 @@ protected:
 
     void SetUp() override
     {
-        if (!HaveCommand("Xvfb") || !HaveCommand("xdotool"))
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        SKIP_UNLESS_AVAILABLE(HaveCommand("Xvfb") && HaveCommand("xdotool"), "Xvfb or xdotool is not installed");
         ASSERT_FALSE(Display.empty()) << "Xvfb did not start";
     }
 

@@ -27,8 +27,7 @@ constexpr TColor Diamond = 0xB08000;
 
 TEST(CoolBarOnADisplay, PointerOverASectionMakesItHotInThePicture)
 {
-    if (!HaveCommand("Xvfb") || !HaveCommand("xdotool"))
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    SKIP_UNLESS_AVAILABLE(HaveCommand("Xvfb") && HaveCommand("xdotool"), "Xvfb or xdotool is not installed");
     fs::path helper = HelperDir() / "cool_bar_window";
     fs::path shot = ArtifactDir() / "cool-bar.png";
     fs::remove(shot);

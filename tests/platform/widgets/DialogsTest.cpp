@@ -292,8 +292,8 @@ TEST(FileDialogOnScreen, EveryColumnShowsItsWholeText)
 TEST(FileDialogOnScreen, SpeaksTheLanguageOfTheLocale)
 {
     QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!std::filesystem::exists(FromQString(translations) + "/qtbase_de.qm"))
-        GTEST_SKIP() << "the toolkit's German translations are not installed in " << FromQString(translations);
+    SKIP_UNLESS_AVAILABLE(std::filesystem::exists(FromQString(translations) + "/qtbase_de.qm"),
+        "the toolkit's German translations are not installed in " << FromQString(translations));
     ASSERT_TRUE(LoadToolkitTranslations("de_DE"));
     TempDir dir;
     std::ofstream(dir.Path() / "large.exe", std::ios::binary) << std::string(531456 + 666, 'x');
@@ -525,8 +525,8 @@ TEST_P(FileDialogOpening, OpensWideEnoughForEveryHeaderAndKeepsItsWidth)
     if (std::string(row.Locale) != "C") {
         std::string translations = FromQString(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
         std::string file = "qtbase_" + std::string(row.Locale).substr(0, 2) + ".qm";
-        if (!std::filesystem::exists(translations + "/" + file))
-            GTEST_SKIP() << "the toolkit's " << file << " is not installed in " << translations;
+        SKIP_UNLESS_AVAILABLE(std::filesystem::exists(translations + "/" + file),
+            "the toolkit's " << file << " is not installed in " << translations);
         ASSERT_TRUE(LoadToolkitTranslations(row.Locale));
     }
     TempDir dir;

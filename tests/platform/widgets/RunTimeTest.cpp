@@ -6,6 +6,7 @@
 #include "platform/widgets/Toolkit.h"
 
 #include "ChildProcess.h"
+#include "TestSupport.h"
 
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -76,8 +77,8 @@ TEST(RunTime, LastResortReportsAndEndsTheProgram)
 TEST(RunTime, LoadsTheToolkitsTranslationsForTheUsersLocale)
 {
     std::string translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
-    if (!std::filesystem::exists(translations + "/qtbase_de.qm"))
-        GTEST_SKIP() << "the toolkit's German translations are not installed in " << translations;
+    SKIP_UNLESS_AVAILABLE(std::filesystem::exists(translations + "/qtbase_de.qm"),
+        "the toolkit's German translations are not installed in " << translations);
     struct TLocaleRow {
         const char* What;
         const char* Lang;
