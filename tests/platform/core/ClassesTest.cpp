@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -272,6 +273,8 @@ struct TDestructionRow {
     std::function<void(TDestructionWorld&)> Script;
     std::vector<std::string> Expected;
 };
+
+void PrintTo(const TDestructionRow& row, std::ostream* out) { *out << row.What; }
 
 // Root owns Owner, which owns A and B; X, owned by Root, watches A.
 struct TFamily {

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -637,6 +638,8 @@ struct TOrderRow {
     // The ends counted right after the row's deletes, and once the events are processed.
     std::string EndsAtOnce;
 };
+
+void PrintTo(const TOrderRow& row, std::ostream* out) { *out << row.What; }
 
 std::string Ends(const TOrderStage& s)
 {
