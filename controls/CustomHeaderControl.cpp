@@ -215,19 +215,19 @@ void TCustomHeaderControl::SectionTrack(TCustomHeaderSection* section, std::int3
     FireEvent(this, OnSectionTrack, this, section, width, state);
 }
 
-void TCustomHeaderControl::NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state)
+bool TCustomHeaderControl::NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state)
 {
-    FireEvent(this, OnSectionTrack, this, Typed(section), width, state);
+    return FireEvent(this, OnSectionTrack, this, Typed(section), width, state);
 }
 
-void TCustomHeaderControl::NotifySectionResize(THeaderSection* section)
+bool TCustomHeaderControl::NotifySectionResize(THeaderSection* section)
 {
-    FireEvent(this, OnSectionResize, this, Typed(section));
+    return FireEvent(this, OnSectionResize, this, Typed(section));
 }
 
-void TCustomHeaderControl::NotifySectionClick(THeaderSection* section)
+bool TCustomHeaderControl::NotifySectionClick(THeaderSection* section)
 {
-    FireEvent(this, OnSectionClick, this, Typed(section));
+    return FireEvent(this, OnSectionClick, this, Typed(section));
 }
 
 // ---------------------------------------------------------------------------------

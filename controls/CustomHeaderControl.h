@@ -108,9 +108,9 @@ protected:
     THeaderSections* CreateSections() override;
     void Paint(const TRect& updateRect) override;
     // The mouse handling fires this header's own events straight from their fields.
-    void NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state) override;
-    void NotifySectionResize(THeaderSection* section) override;
-    void NotifySectionClick(THeaderSection* section) override;
+    bool NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state) override;
+    bool NotifySectionResize(THeaderSection* section) override;
+    bool NotifySectionClick(THeaderSection* section) override;
 
 private:
     static TCustomHeaderSection* Typed(THeaderSection* section) noexcept

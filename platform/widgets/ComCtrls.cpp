@@ -357,7 +357,7 @@ void THeaderControl::DrawTrackLine()
     canvas.SetMode(pmCopy);
 }
 
-void THeaderControl::BeginSizing(THeaderSection* section)
+bool THeaderControl::BeginSizing(THeaderSection* section)
 {
     SetCursor(SizingCursor);
     FMouse.ForcedCursor = SizingCursor;
@@ -367,7 +367,7 @@ void THeaderControl::BeginSizing(THeaderSection* section)
     DrawTrackLine();
     SetMouseCapture(true);
     FMouse.TrackState = hsDragBegun;
-    NotifySectionTrack(section, FMouse.TrackX - section->Left(), hsDragBegun);
+    return NotifySectionTrack(section, FMouse.TrackX - section->Left(), hsDragBegun);
 }
 
 void THeaderControl::BeginClick(THeaderSection* section)
@@ -378,24 +378,32 @@ void THeaderControl::BeginClick(THeaderSection* section)
     SetMouseCapture(true);
 }
 
-void THeaderControl::FlashSection(THeaderSection* section)
+// A paint handler that destroys the header leaves it taken out, and the click then
+// fires nothing and answers False.
+bool THeaderControl::FlashSection(THeaderSection* section)
 {
     FMouse.PressedSection = section;
     InvalidateSection(section);
     DosSleep(20);
     FMouse.PressedSection = nullptr;
     InvalidateSection(section);
-    NotifySectionClick(section);
+    return NotifySectionClick(section);
 }
 
-void THeaderControl::NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state)
+bool THeaderControl::NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state)
 {
-    FireEvent(this, OnSectionTrack, this, section, width, state);
+    return FireEvent(this, OnSectionTrack, this, section, width, state);
 }
 
-void THeaderControl::NotifySectionResize(THeaderSection* section) { FireEvent(this, OnSectionResize, this, section); }
+bool THeaderControl::NotifySectionResize(THeaderSection* section)
+{
+    return FireEvent(this, OnSectionResize, this, section);
+}
 
-void THeaderControl::NotifySectionClick(THeaderSection* section) { FireEvent(this, OnSectionClick, this, section); }
+bool THeaderControl::NotifySectionClick(THeaderSection* section)
+{
+    return FireEvent(this, OnSectionClick, this, section);
+}
 
 bool THeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
@@ -405,10 +413,8 @@ bool THeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, in
         return false;
     if (button != mbLeft)
         return true;
-    if (THeaderSection* section = GetSizingSectionAt(x)) {
-        BeginSizing(section);
-        return true;
-    }
+    if (THeaderSection* section = GetSizingSectionAt(x))
+        return BeginSizing(section);
     // At design time a press on a section belongs to the form designer.
     if (Designing())
         return true;
@@ -433,8 +439,7 @@ bool THeaderControl::MouseMove(TShiftState shift, int x, int y)
         FMouse.TrackX = std::min(std::max(x, left), Width());
         DrawTrackLine();
         FMouse.TrackState = hsDragMoving;
-        NotifySectionTrack(FMouse.TrackSection, FMouse.TrackX - left, hsDragMoving);
-        return !Released();
+        return NotifySectionTrack(FMouse.TrackSection, FMouse.TrackX - left, hsDragMoving);
     }
     default:
         break;
@@ -484,12 +489,13 @@ bool THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         // The track handler may destroy the header (which then fires nothing more) or
         // the section. TrackSection stays set until both handlers have run, so that a
         // section going away clears it.
-        NotifySectionTrack(section, section->Width(), hsNoDrag);
+        if (!NotifySectionTrack(section, section->Width(), hsNoDrag))
+            return false;
         if (FMouse.TrackSection != section)
-            return !Released();
-        NotifySectionResize(section);
+            return true;
+        bool lives = NotifySectionResize(section);
         FMouse.TrackSection = nullptr;
-        return !Released();
+        return lives;
     }
     default:
         break;
@@ -501,8 +507,9 @@ bool THeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         FMouse.ClickSection = nullptr;
         InvalidateSection(clicked);
         if (over == clicked)
-            NotifySectionClick(clicked);
+            return NotifySectionClick(clicked);
     }
+    // The section's repaint may have run a paint handler that destroyed the header.
     return !Released();
 }
 
@@ -513,9 +520,7 @@ bool THeaderControl::MouseDblClick(TMouseButton button, TShiftState shift, int x
     if (button != mbLeft)
         return true;
     THeaderSection* section = GetSectionAt(x, y);
-    if (SectionTakesPress(section))
-        FlashSection(section);
-    return !Released();
+    return !SectionTakesPress(section) || FlashSection(section);
 }
 
 // ---------------------------------------------------------------------------------

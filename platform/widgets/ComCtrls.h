@@ -179,10 +179,10 @@ protected:
     void AddStoredSections(const void* data, std::size_t length);
 
     // Where the mouse handling reports; the bases fire OnSectionTrack, OnSectionResize
-    // and OnSectionClick.
-    virtual void NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state);
-    virtual void NotifySectionResize(THeaderSection* section);
-    virtual void NotifySectionClick(THeaderSection* section);
+    // and OnSectionClick. Each answers whether the header still lives, as FireEvent does.
+    virtual bool NotifySectionTrack(THeaderSection* section, std::int32_t width, std::int32_t state);
+    virtual bool NotifySectionResize(THeaderSection* section);
+    virtual bool NotifySectionClick(THeaderSection* section);
 
     void Paint(const TRect& updateRect) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -204,10 +204,10 @@ protected:
 private:
     friend class THeaderSection;
     void DrawTrackLine();
-    void BeginSizing(THeaderSection* section);
+    bool BeginSizing(THeaderSection* section);
     void BeginClick(THeaderSection* section);
     // The double click's pressed flash and its click.
-    void FlashSection(THeaderSection* section);
+    bool FlashSection(THeaderSection* section);
 
     THeaderSections* FSections = nullptr;
     std::int32_t FSectionBorder = 1;
