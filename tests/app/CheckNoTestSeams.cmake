@@ -15,6 +15,8 @@ set(seams
   # A hook that saw every key a memo passes on to its entry field, and the key lookup
   # kept for the tests' presses alone.
   SetEntryFieldKeyObserver EntryFieldKeyObserver QtKeyForVirtualKey
+  # The count of objects waiting to be destroyed, which only tests read.
+  TakenOutCount
   # The test helpers' library, by its functions and by its sources' folder.
   AnswerNextModal InstallModalWatch platform/testing
   # A picture of the screen that tests once had the program take.
