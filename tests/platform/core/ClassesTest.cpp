@@ -444,6 +444,15 @@ const TDestructionRow DestructionRows[] = {
             delete f.Owner;
         },
         { "destroy Owner", "destroy B", "destroy A", "X told A goes", "Root told Owner goes" } },
+    { "a removal notice sent while an owner is taken out deletes another of what it owns", true,
+        [](TDestructionWorld& w) {
+            TFamily f(w);
+            f.X->OnGone = [b = static_cast<TComponent*>(f.B)](TComponent*) { delete b; };
+            w.Event([&] { delete f.Owner; });
+            w.Loop();
+        },
+        { "X told A goes", "Root told Owner goes", "drain asked", "event over", "loop", "destroy Owner", "destroy B",
+            "destroy A" } },
     { "an object that is no component is destroyed at once, in an event too", true,
         [](TDestructionWorld& w) {
             auto* list = new TLoggedList(w.Log);
