@@ -8,7 +8,6 @@
 #include "platform/widgets/ToolkitEntry.h"
 
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -277,8 +276,7 @@ private:
 
     std::unique_ptr<TControlPrivate> FPrivate;
     TControl* FParent = nullptr;
-    // A deque: controls leave from either end in constant time.
-    std::deque<TControl*> FControls;
+    std::vector<TControl*> FControls;
     int FLeft = 0;
     int FBottom = 0;
     int FWidth = 0;
