@@ -153,6 +153,8 @@ TControl* TControl::Controls(int index) const
 
 void TControl::InsertControl(TControl* control)
 {
+    if (FTabOrderGaps)
+        CloseTabOrderGaps();
     FControls.push_back(control);
     // A control that joins at the end of the tab order needs no new chain: its window,
     // joining the parent's next, is put at the end of the toolkit's chain as well.
@@ -170,11 +172,7 @@ void TControl::RemoveControl(TControl* control)
 {
     if (!EraseFromEitherEnd(FControls, control))
         return;
-    // The places after it move up, unless this control goes with its children.
-    if (!Released())
-        for (TControl* other : FControls)
-            if (other->FTabOrder > control->FTabOrder)
-                --other->FTabOrder;
+    FTabOrderGaps = !FControls.empty();
     control->FTabOrder = -1;
 }
 
@@ -432,6 +430,8 @@ void TControl::SetTabOrder(int tabOrder)
         FTabOrder = tabOrder;
         return;
     }
+    if (FParent->FTabOrderGaps)
+        FParent->CloseTabOrderGaps();
     int last = FParent->ControlCount() - 1;
     tabOrder = std::clamp(tabOrder, 0, last);
     int old = FTabOrder;
@@ -455,16 +455,29 @@ void TControl::Loaded()
     RenumberTabOrder();
 }
 
-// The values kept while loading may have gaps, repeats or lie beyond the last place;
-// ties keep the order in which the children joined.
+int TControl::TabOrder() const
+{
+    if (FParent && FParent->FTabOrderGaps)
+        FParent->CloseTabOrderGaps();
+    return FTabOrder;
+}
+
 void TControl::RenumberTabOrder()
 {
+    CloseTabOrderGaps();
+    ApplyTabOrder();
+}
+
+// The values kept while loading may have gaps, repeats or lie beyond the last place, and
+// a child that left leaves a gap; ties keep the order in which the children joined.
+void TControl::CloseTabOrderGaps()
+{
+    FTabOrderGaps = false;
     std::vector<TControl*> ordered(FControls.begin(), FControls.end());
     std::stable_sort(ordered.begin(), ordered.end(),
         [](const TControl* a, const TControl* b) { return a->FTabOrder < b->FTabOrder; });
     for (std::size_t i = 0; i < ordered.size(); ++i)
         ordered[i]->FTabOrder = static_cast<int>(i);
-    ApplyTabOrder();
 }
 
 void TControl::ApplyTabOrder()

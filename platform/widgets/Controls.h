@@ -142,7 +142,7 @@ public:
 
     bool TabStop() const noexcept { return FTabStop; }
     virtual void SetTabStop(bool tabStop);
-    int TabOrder() const noexcept { return FTabOrder; }
+    int TabOrder() const;
     // Moves the control to that place among its siblings (cut to 0..ControlCount-1),
     // shifting the others. While a definition is read, the value is only kept: the
     // siblings named later do not exist yet, so Loaded sorts them all at the end.
@@ -267,6 +267,8 @@ private:
     void ApplyFocusPolicy();
     void ApplyTabOrder();
     void RenumberTabOrder();
+    // Numbers the children's places in the tab order 0, 1, ... again, in their order.
+    void CloseTabOrderGaps();
     void PropagateColor();
     void PropagateFont();
     void PropagateShowHint();
@@ -294,6 +296,9 @@ private:
     bool FVisible = true;
     bool FTabStop = false;
     int FTabOrder = -1;
+    // A child left from within the tab order: the places after it move up when next
+    // asked for, so that children leaving one after another cost nothing each.
+    bool FTabOrderGaps = false;
     BoundedString FHint;
     bool FShowHint = false;
     bool FParentShowHint = true;

@@ -358,6 +358,19 @@ TEST(ControlsTest, TabOrderRenumbersTheSiblings)
     delete c;
     EXPECT_EQ(b->TabOrder(), 0);
     EXPECT_EQ(a->TabOrder(), 1);
+    // A control that joins with a place of its own, right after another one left from
+    // before it: the place counts among the siblings that are there.
+    TRecordingControl* d = MakeChild(*top, "D", 0, 0, 5, 5);
+    delete b;
+    auto* e = Create<TRecordingControl>(top.get());
+    e->SetTabOrder(1);
+    e->SetParent(top.get());
+    EXPECT_EQ(a->TabOrder(), 0);
+    EXPECT_EQ(e->TabOrder(), 1);
+    EXPECT_EQ(d->TabOrder(), 2);
+    delete a;
+    delete e;
+    EXPECT_EQ(d->TabOrder(), 0) << "the last one left, after the others went one after another";
 }
 
 TEST(ControlsTest, ZOrderDecidesWhatOverlapsShow)
