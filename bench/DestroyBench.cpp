@@ -29,29 +29,46 @@ public:
 
 enum TPath { pDirect, pQueued };
 
+// What a row destroys: the form with everything on it, or what it holds one by one.
+enum TSubject { sForm, sControls, sComponents };
+
 // A shown form with a trigger, a control whose press runs the deletes in its handler,
-// and N counted controls.
+// and N counted controls or components.
 struct TScene {
     TForm* Form = nullptr;
     TControl* Trigger = nullptr;
-    std::vector<TControl*> Controls;
+    std::vector<TComponent*> Owned;
 
-    explicit TScene(int count)
+    TScene(TSubject subject, int count)
     {
         Form = Create<TForm>(nullptr);
         Form->SetBounds(0, 0, 640, 480);
         Trigger = Create<TControl>(Form);
         Trigger->SetBounds(0, 0, 20, 20);
         Trigger->SetParent(Form);
-        Controls.reserve(static_cast<std::size_t>(count));
+        Owned.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
+            if (subject == sComponents) {
+                Owned.push_back(Create<TCountedComponent>(Form));
+                continue;
+            }
             TControl* control = Create<TCountedControl>(Form);
             control->SetBounds(20 + i % 600, 20 + (i / 600) % 400, 8, 8);
             control->SetParent(Form);
-            Controls.push_back(control);
+            Owned.push_back(control);
         }
         Form->Show();
         TestProcessEvents();
+    }
+
+    void Delete(TSubject subject)
+    {
+        if (subject == sForm) {
+            delete Form;
+            return;
+        }
+        for (TComponent* component : Owned)
+            delete component;
     }
 };
 
@@ -68,86 +85,37 @@ void RunDeletes(TPath path, TControl& trigger, const std::function<void()>& dele
     TestProcessEvents();
 }
 
-void Check(benchmark::State& state, long expected)
-{
-    if (GDestroyed != expected)
-        state.SkipWithError("not everything was destroyed");
-}
-
-void BM_DestroyFormHoldingControls(benchmark::State& state)
+void BM_Destroy(benchmark::State& state, TSubject subject)
 {
     TPath path = static_cast<TPath>(state.range(0));
     int count = static_cast<int>(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        TScene scene(count);
+        TScene scene(subject, count);
         GDestroyed = 0;
         state.ResumeTiming();
-        RunDeletes(path, *scene.Trigger, [&scene] { delete scene.Form; });
+        RunDeletes(path, *scene.Trigger, [&scene, subject] { scene.Delete(subject); });
         state.PauseTiming();
-        Check(state, count);
+        if (GDestroyed != count)
+            state.SkipWithError("not everything was destroyed");
+        if (subject != sForm)
+            delete scene.Form;
         state.ResumeTiming();
     }
     state.SetLabel(path == pDirect ? "direct" : "queued");
 }
 
-void BM_DestroyControlsOneByOne(benchmark::State& state)
-{
-    TPath path = static_cast<TPath>(state.range(0));
-    int count = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        state.PauseTiming();
-        TScene scene(count);
-        GDestroyed = 0;
-        state.ResumeTiming();
-        RunDeletes(path, *scene.Trigger, [&scene] {
-            for (TControl* control : scene.Controls)
-                delete control;
-        });
-        state.PauseTiming();
-        Check(state, count);
-        delete scene.Form;
-        state.ResumeTiming();
-    }
-    state.SetLabel(path == pDirect ? "direct" : "queued");
-}
-
-void BM_DestroyComponentsOneByOne(benchmark::State& state)
-{
-    TPath path = static_cast<TPath>(state.range(0));
-    int count = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        state.PauseTiming();
-        TScene scene(0);
-        std::vector<TComponent*> components;
-        components.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i)
-            components.push_back(Create<TCountedComponent>(scene.Form));
-        GDestroyed = 0;
-        state.ResumeTiming();
-        RunDeletes(path, *scene.Trigger, [&components] {
-            for (TComponent* component : components)
-                delete component;
-        });
-        state.PauseTiming();
-        Check(state, count);
-        delete scene.Form;
-        state.ResumeTiming();
-    }
-    state.SetLabel(path == pDirect ? "direct" : "queued");
-}
-
-BENCHMARK(BM_DestroyFormHoldingControls)
+BENCHMARK_CAPTURE(BM_Destroy, FormHoldingControls, sForm)
     ->ArgNames({ "queued", "n" })
     ->ArgsProduct({ { pDirect, pQueued }, { 1000, 5000, 20000 } })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(BM_DestroyControlsOneByOne)
+BENCHMARK_CAPTURE(BM_Destroy, ControlsOneByOne, sControls)
     ->ArgNames({ "queued", "n" })
     ->ArgsProduct({ { pDirect, pQueued }, { 10000, 20000 } })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(BM_DestroyComponentsOneByOne)
+BENCHMARK_CAPTURE(BM_Destroy, ComponentsOneByOne, sComponents)
     ->ArgNames({ "queued", "n" })
     ->ArgsProduct({ { pDirect, pQueued }, { 100000 } })
     ->Unit(benchmark::kMillisecond)

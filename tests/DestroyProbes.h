@@ -1,12 +1,26 @@
 #pragma once
-// What the destroy tables and their program on a display share: a control whose Paint
-// runs a handler, the binding of every event of a control's common table, and a header on
+// What the destroy tables and their program on a display share: a component told of
+// the removals it watches, a control whose Paint runs a handler, the binding of every event of a control's common table, and a header on
 // a form.
 #include "platform/core/Components.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Forms.h"
 
 #include <functional>
+
+// Keeps references to other components the documented way, through FreeNotification,
+// and runs OnRemove when it is told that one of them goes.
+class TRemovalWatcher : public TComponent {
+public:
+    using TComponent::TComponent;
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove && OnRemove)
+            OnRemove(component);
+    }
+    std::function<void(TComponent* gone)> OnRemove;
+};
 
 // A custom-painted control whose Paint runs a handler after painting its colour.
 class TPaintProbe : public TControl {

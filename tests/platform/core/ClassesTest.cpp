@@ -3,6 +3,7 @@
 #include "platform/core/Collections.h"
 #include "platform/core/Components.h"
 
+#include "DestroyProbes.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +24,6 @@ class TRaising : public TObject {
 public:
     TRaising() { throw std::runtime_error("not built"); }
     char Block[4096] = {};
-};
-
-// Looks at the components whose removal it is told of.
-class TWatcher : public TComponent {
-public:
-    using TComponent::TComponent;
-    void Notification(TComponent* component, TOperation operation) override
-    {
-        TComponent::Notification(component, operation);
-        if (operation == opRemove && OnRemove)
-            OnRemove(component);
-    }
-    std::function<void(TComponent*)> OnRemove;
 };
 
 // Runs a check at every change report, the removal of an item included.
@@ -112,7 +100,7 @@ TEST(GuardPtr, AnObjectBeingDestroyedIsGone)
             delete item;
             collection.OnUpdate = nullptr;
         } else {
-            TWatcher watcher(nullptr);
+            TRemovalWatcher watcher(nullptr);
             auto* component = new TComponent(nullptr);
             component->FreeNotification(&watcher);
             if (c.GuardFirst)

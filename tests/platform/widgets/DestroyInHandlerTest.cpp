@@ -545,20 +545,6 @@ private:
     int& FCount;
 };
 
-// Keeps a reference to other components the documented way, through FreeNotification,
-// and runs OnGone when it is told that one of them goes.
-class TWatcher : public TComponent {
-public:
-    using TComponent::TComponent;
-    void Notification(TComponent* component, TOperation operation) override
-    {
-        TComponent::Notification(component, operation);
-        if (operation == opRemove && OnGone)
-            OnGone(component);
-    }
-    std::function<void(TComponent* gone)> OnGone;
-};
-
 // Two shown windows: the form whose button and plain component the rows destroy, and
 // another window with a button and the watcher.
 struct TOrderStage {
@@ -577,7 +563,7 @@ struct TOrderStage {
         Other->SetBounds(500, 300, 200, 120);
         Other->SetCaption("Other");
         OtherButton = AddButton(*Other, "Other");
-        Watcher = Create<TWatcher>(Other.get());
+        Watcher = Create<TRemovalWatcher>(Other.get());
         Form->Show();
         Other->Show();
         TestProcessEvents();
@@ -606,7 +592,7 @@ struct TOrderStage {
     void FreeFormWhenGone(TComponent* watched)
     {
         watched->FreeNotification(Watcher);
-        Watcher->OnGone = [this, watched](TComponent* gone) {
+        Watcher->OnRemove = [this, watched](TComponent* gone) {
             if (gone == watched)
                 delete static_cast<TComponent*>(Form);
         };
@@ -624,7 +610,7 @@ struct TOrderStage {
     TComponent* Plain = nullptr;
     std::unique_ptr<TForm> Other;
     TButton* OtherButton = nullptr;
-    TWatcher* Watcher = nullptr;
+    TRemovalWatcher* Watcher = nullptr;
     int FormEnds = 0;
     int ButtonEnds = 0;
     int PlainEnds = 0;
