@@ -243,11 +243,8 @@ void TFrameWidget::ShowSystemMenu(TForm& form, const QPoint& at)
     QMenu menu(this);
     if (form.BorderIcons() & biMinimize)
         menu.addAction(QStringLiteral("Mi&nimize"), this, [this] { showMinimized(); });
-    TGuardPtr<TForm> guard(&form);
-    menu.addAction(QStringLiteral("&Close\tAlt+F4"), this, [guard] {
-        if (TForm* target = guard.Get())
-            EnterFromToolkit(target, [target] { target->Close(); });
-    });
+    QAction* close = menu.addAction(QStringLiteral("&Close\tAlt+F4"));
+    ConnectToolkitSignal(close, &QAction::triggered, &form, [](TForm& target, bool) { target.Close(); });
     menu.exec(at);
 }
 
